@@ -1,0 +1,58 @@
+# The plug-in: JUCE's shared-code target compiles the JUCE modules once, together with
+# the processor and the engine glue; the VST3 module, our CLAP module and the tests link it.
+
+juce_add_plugin(Quenchlet
+    PRODUCT_NAME "Quenchlet"
+    COMPANY_NAME "Brindlewood"
+    BUNDLE_ID "com.brindlewood.quenchlet"
+    PLUGIN_MANUFACTURER_CODE Bndw
+    PLUGIN_CODE Qnch
+    VERSION ${PROJECT_VERSION}
+    FORMATS VST3
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Fx Dynamics
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+target_sources(Quenchlet PRIVATE
+    ${PROJECT_SOURCE_DIR}/source/engine/SettingsGather.cpp
+    ${PROJECT_SOURCE_DIR}/source/engine/EngineHost.cpp
+    ${PROJECT_SOURCE_DIR}/source/processor/ParameterLayout.cpp
+    ${PROJECT_SOURCE_DIR}/source/processor/BufferLevels.cpp
+    ${PROJECT_SOURCE_DIR}/source/processor/QuenchletProcessor.cpp
+)
+
+target_include_directories(Quenchlet PUBLIC ${PROJECT_SOURCE_DIR}/source)
+
+target_compile_definitions(Quenchlet PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_MODAL_LOOPS_PERMITTED=1)
+
+target_link_libraries(Quenchlet
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_gui_extra
+    PUBLIC
+        quenchlet_engine
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+quenchlet_warnings(Quenchlet)
+
+# Lets a test program or our CLAP module use the shared code: the module headers, and the
+# definitions they were compiled with.
+function(quenchlet_link_shared_code target)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Quenchlet,INCLUDE_DIRECTORIES>)
+    target_link_libraries(${target} PRIVATE Quenchlet)
+endfunction()
+
+include(${PROJECT_SOURCE_DIR}/cmake/Clap.cmake)

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/EngineSettings.h"
+
+#include <cstdint>
+
+// Plain records the engine's stages and the engine host exchange. None of them allocates.
+namespace brindlewood::quenchlet
+{
+
+/** Read-only view of floats owned elsewhere. */
+struct ConstFloatSpan
+{
+    const float* data = nullptr;
+    std::int32_t count = 0;
+};
+
+/** Writable view of floats owned elsewhere. */
+struct FloatSpan
+{
+    float* data = nullptr;
+    std::int32_t count = 0;
+};
+
+/** Transform geometry and latency of one engine mode. The latency is the engine's constant
+    delay from input to output for that mode, whatever the host's block sizes. */
+struct ModeGeometry
+{
+    std::int32_t fftSize = 0;
+    std::int32_t hop = 0;
+    std::int32_t bins = 0;
+    std::int32_t latency = 0;
+};
+
+/** Geometry of engine mode 0..2; any other value is treated as Quality/Studio. */
+ModeGeometry modeGeometry (int engineMode) noexcept;
+
+/** Configuration of one block, built once per block and shared by its frames. */
+struct BlockConfig
+{
+    EngineSettings settings;        // sanitised
+    std::uint8_t laneMode = 0;      // 0..3
+    std::int32_t engineMode = 1;    // 0..2
+    double sampleRate = 48000.0;
+    std::int32_t fftSize = 2048;
+    std::int32_t hop = 512;
+    std::int32_t bins = 1025;
+    std::int32_t latency = 0;
+    bool bypass = false;
+    float mix = 100.0f;             // percent
+    float trimGain = 1.0f;          // linear
+};
+
+/** Display record of one frame; the spans point into engine arrays and stay valid until the
+    next frame of the same mode runs. */
+struct CorrectionFrame
+{
+    std::int32_t valid = 0;
+    float sampleRate = 0.0f;
+    std::int32_t engineMode = 0;
+    std::int32_t binCount = 0;
+    std::int64_t frameIndex = 0;
+    ConstFloatSpan binHz;
+    ConstFloatSpan levelLane1;
+    ConstFloatSpan levelLane2;
+    ConstFloatSpan gainLane1;
+    ConstFloatSpan gainLane2;
+};
+
+/** Result of one engine block. */
+struct BlockResult
+{
+    bool processed = false;
+    CorrectionFrame correction;     // the block's last valid frame; invalid when none
+};
+
+/** Result of one spectral frame. */
+struct FrameResult
+{
+    bool valid = false;
+    std::int64_t frameIndex = 0;
+    CorrectionFrame correction;
+};
+
+/** The gain curve a resynthesis path applies to one lane. */
+struct GainCurve
+{
+    bool valid = false;
+    std::uint8_t mode = 0;
+    float sampleRate = 0.0f;
+    std::int32_t fftSize = 0;
+    std::int32_t hop = 0;
+    std::int32_t bins = 0;
+    std::int64_t frameIndex = 0;
+    ConstFloatSpan gains;           // each in [0, 1], 1 = untouched
+};
+
+/** The settings one band's chain works on (the first eight main settings). */
+struct BandSettings
+{
+    float sensitivity = 50.0f;
+    float depth = 50.0f;
+    float characterGuard = 60.0f;
+    float sharpnessFocus = 50.0f;
+    std::int32_t laneMode = 0;
+    std::int32_t engineMode = 1;
+    float attackMs = 15.0f;
+    float releaseMs = 150.0f;
+};
+
+/** Settings of band 0 (low), 1 (mid, the main values) or 2 (high). */
+BandSettings bandSettingsFor (const EngineSettings& settings, int band) noexcept;
+
+/** How the two input channels of a block relate. */
+enum class MatchCode : std::uint8_t
+{
+    BothSilent = 0,
+    FirstSilent = 1,
+    SecondSilent = 2,
+    Identical = 3,
+    NearlyEqual = 4,
+    Different = 5
+};
+
+/** Classifies two sample spans (see MatchCode). Reads at most the shorter span's length. */
+std::uint8_t classifyBufferMatch (ConstFloatSpan first, ConstFloatSpan second) noexcept;
+
+} // namespace brindlewood::quenchlet

@@ -1,0 +1,1 @@
+#include "engine/Radix2Fft.h"

@@ -1,0 +1,3 @@
+#include "engine/EngineSettings.h"
+
+#include <gtest/gtest.h>

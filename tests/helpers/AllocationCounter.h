@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+namespace brindlewood::quenchlet::test
+{
+
+/** Counts heap allocations made on the constructing thread while it is alive. Wrap the code
+    that must not allocate (a process call) and check count() afterwards. */
+class AllocationCounter
+{
+public:
+    AllocationCounter() noexcept;
+    ~AllocationCounter();
+    AllocationCounter (const AllocationCounter&) = delete;
+    AllocationCounter& operator= (const AllocationCounter&) = delete;
+
+    /** Allocations counted so far on this thread. */
+    std::size_t count() const noexcept;
+
+private:
+    bool wasCounting;
+    std::size_t startCount;
+};
+
+} // namespace brindlewood::quenchlet::test
