@@ -19,9 +19,12 @@ juce_add_plugin(Quenchlet
 
 target_sources(Quenchlet PRIVATE
     ${PROJECT_SOURCE_DIR}/source/engine/SettingsGather.cpp
+    ${PROJECT_SOURCE_DIR}/source/engine/StateApply.cpp
     ${PROJECT_SOURCE_DIR}/source/engine/EngineHost.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/ParameterLayout.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/BufferLevels.cpp
+    ${PROJECT_SOURCE_DIR}/source/processor/GainLinks.cpp
+    ${PROJECT_SOURCE_DIR}/source/processor/AudioThreadHandshake.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/QuenchletProcessor.cpp
 )
 

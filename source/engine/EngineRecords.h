@@ -22,8 +22,9 @@ struct FloatSpan
     std::int32_t count = 0;
 };
 
-/** Transform geometry and latency of one engine mode. The latency is the engine's constant
-    delay from input to output for that mode, whatever the host's block sizes. */
+/** Transform geometry and latency of one engine mode. The latency (samples) is the constant
+    delay of the engine's output behind its input in that mode, whatever the host's block sizes:
+    Live 384, Quality/Studio 2047, Deep 4095. */
 struct ModeGeometry
 {
     std::int32_t fftSize = 0;
@@ -32,7 +33,8 @@ struct ModeGeometry
     std::int32_t latency = 0;
 };
 
-/** Geometry of engine mode 0..2; any other value is treated as Quality/Studio. */
+/** Geometry of engine mode 0 Live (512/128/257), 1 Quality/Studio (2048/512/1025) or 2 Deep
+    (4096/1024/2049); any other value is treated as Quality/Studio. Audio-thread safe. */
 ModeGeometry modeGeometry (int engineMode) noexcept;
 
 /** Configuration of one block, built once per block and shared by its frames. */
@@ -95,6 +97,18 @@ struct GainCurve
     ConstFloatSpan gains;           // each in [0, 1], 1 = untouched
 };
 
+/** One lane's excess score curve of one band and frame (the level tracker's output): what the
+    guard curve and the reduction limiter work on. `values` holds `bins` finite values >= 0. */
+struct ExcessCurve
+{
+    bool valid = false;
+    std::uint8_t mode = 0;          // engine mode 0..2
+    float sampleRate = 0.0f;        // Hz
+    std::int32_t bins = 0;
+    std::int64_t frameIndex = 0;
+    ConstFloatSpan values;
+};
+
 /** The settings one band's chain works on (the first eight main settings). */
 struct BandSettings
 {
@@ -108,7 +122,8 @@ struct BandSettings
     float releaseMs = 150.0f;
 };
 
-/** Settings of band 0 (low), 1 (mid, the main values) or 2 (high). */
+/** Settings of band 0 (low), 1 (mid, the main values) or 2 (high); any other band reads the
+    main values. Lane and engine mode always come from the main values. Audio-thread safe. */
 BandSettings bandSettingsFor (const EngineSettings& settings, int band) noexcept;
 
 /** How the two input channels of a block relate. */
@@ -122,7 +137,10 @@ enum class MatchCode : std::uint8_t
     Different = 5
 };
 
-/** Classifies two sample spans (see MatchCode). Reads at most the shorter span's length. */
+/** Classifies two sample spans (see MatchCode). A span is silent when its mean square is below
+    1e-10; an empty or null span counts as silent, and an empty first span gives BothSilent.
+    Each span is read only within its own count, so spans of unequal length (neither silent) are
+    Different, never Identical or NearlyEqual. Audio-thread safe. */
 std::uint8_t classifyBufferMatch (ConstFloatSpan first, ConstFloatSpan second) noexcept;
 
 } // namespace brindlewood::quenchlet

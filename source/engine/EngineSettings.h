@@ -58,12 +58,12 @@ struct EngineSettings
 /** Number of values in EngineSettings. */
 constexpr int engineSettingsValueCount = 33;
 
-/** Default, minimum and maximum of a main setting (MainParam 0..10). */
+/** Default, minimum and maximum of a main setting (MainParam 0..10; any other index reads as sensitivity). */
 float settingDefault (int mainParam) noexcept;
 float settingMinimum (int mainParam) noexcept;
 float settingMaximum (int mainParam) noexcept;
 
-/** Kind of a main setting (MainParam 0..10). */
+/** Kind of a main setting (MainParam 0..10; any other index reads as sensitivity). */
 SettingKind settingKind (int mainParam) noexcept;
 
 /** True only for a continuous main setting whose value is finite and within its range. */

@@ -19,14 +19,16 @@ public:
     FftFrame (const FftFrame&) = delete;
     FftFrame& operator= (const FftFrame&) = delete;
 
-    /** Allocates and prepares for a power-of-two fftSize and a hop that divides it. Throws
-        std::bad_alloc on failure (left not prepared). Not audio-thread safe. */
+    /** Allocates and prepares for a power-of-two fftSize of 1..4096 (what a SpectrumFrame holds)
+        and a hop that divides it. Throws std::bad_alloc on failure or on any other geometry (left
+        not prepared). Not audio-thread safe. */
     void prepare (std::uint8_t kind, float sampleRate, std::int32_t fftSize, std::int32_t hop);
 
     /** Takes exactly `hop` samples; true when a frame was produced into `out`. Audio-thread safe. */
     bool forward (const float* hopSamples, SpectrumFrame& out) noexcept;
 
-    /** Resynthesises `in` and writes exactly `hop` samples. Audio-thread safe. */
+    /** Resynthesises `in` (its first `bins` bins; a non-finite bin counts as 0) and writes exactly
+        `hop` samples. Does nothing when not prepared. Audio-thread safe. */
     void inverse (const SpectrumFrame& in, float* outSamples) noexcept;
 
     /** Clears buffers and counters, restarts the warm-up; keeps allocations. */

@@ -11,6 +11,9 @@ namespace brindlewood::quenchlet
 class Radix2Fft
 {
 public:
+    /** Largest supported log2 of the size: plans go up to 2^25 points. */
+    static constexpr std::uint64_t maxLog2Size = 25;
+
     Radix2Fft() = default;
     Radix2Fft (const Radix2Fft&) = delete;
     Radix2Fft& operator= (const Radix2Fft&) = delete;
@@ -38,8 +41,19 @@ private:
     std::uint64_t n = 0;
     std::uint64_t log2Size = 0;
     bool ready = false;
-    std::vector<std::uint64_t> bitReverse;
-    // Implementation tables (twiddles per stage, swap pairs) live here too.
+
+    // Per-stage step (cos(2 pi / L), -sin(2 pi / L)) for L = 2^s, s = 1..25; entry 0 unused.
+    float stepRe[maxLog2Size + 1] {};
+    float stepIm[maxLog2Size + 1] {};
+
+    static constexpr std::uint64_t maxTabledSize = std::uint64_t { 1 } << 16;
+
+    // Up to maxTabledSize the plan stores the bit-reversal permutation as a list of swaps and,
+    // for every stage, the twiddles the single-precision recurrence produces (the stage with
+    // L/2 = h at entries h..2h-1), so the butterflies need no chained recurrence and vectorise.
+    // Larger plans run the recurrence and the bit reversal on the fly to bound their memory.
+    std::vector<std::uint32_t> swapPairs;   // i, reverse(i) for every i < reverse(i)
+    std::vector<float> forwardRe, forwardIm, inverseRe, inverseIm;
 };
 
 } // namespace brindlewood::quenchlet

@@ -79,6 +79,68 @@ enum class EngineMode : std::uint8_t
 /** Number of parameters the plug-in exposes to the host. */
 constexpr int parameterCount = 39;
 
+/** Version hint of every parameter id (juce::ParameterID). */
+constexpr int parameterVersion = 1;
+
+/** The id string of every parameter; the one way the code names a parameter. */
+namespace ParamIds
+{
+    constexpr const char* sensitivity = "sensitivity";
+    constexpr const char* depth = "depth";
+    constexpr const char* characterGuard = "character_guard";
+    constexpr const char* sharpnessFocus = "sharpness_focus";
+    constexpr const char* laneMode = "lane_mode";
+    constexpr const char* engineMode = "engine_mode";
+    constexpr const char* attack = "attack";
+    constexpr const char* release = "release";
+    constexpr const char* outputTrimDb = "output_trim_db";
+    constexpr const char* bypass = "bypass";
+    constexpr const char* inputGainLink = "input_gain_link";
+    constexpr const char* outputGainLink = "output_gain_link";
+    constexpr const char* inputAutoGain = "input_auto_gain";
+    constexpr const char* outputAutoGain = "output_auto_gain";
+    constexpr const char* inputGainDbA = "input_gain_db_a";
+    constexpr const char* inputGainDbB = "input_gain_db_b";
+    constexpr const char* outputTrimDbB = "output_trim_db_b";
+    constexpr const char* lowMidHz1 = "lowMidHz1";
+    constexpr const char* lowMidHz2 = "lowMidHz2";
+    constexpr const char* midHighHz1 = "midHighHz1";
+    constexpr const char* midHighHz2 = "midHighHz2";
+    constexpr const char* sensLo = "sensLo";
+    constexpr const char* sensHi = "sensHi";
+    constexpr const char* depthLo = "depthLo";
+    constexpr const char* depthHi = "depthHi";
+    constexpr const char* guardLo = "guardLo";
+    constexpr const char* guardHi = "guardHi";
+    constexpr const char* focusLo = "focusLo";
+    constexpr const char* focusHi = "focusHi";
+    constexpr const char* attackLo = "attackLo";
+    constexpr const char* attackHi = "attackHi";
+    constexpr const char* releaseLo = "releaseLo";
+    constexpr const char* releaseHi = "releaseHi";
+    constexpr const char* bandMixLo1 = "bandMixLo1";
+    constexpr const char* bandMixLo2 = "bandMixLo2";
+    constexpr const char* bandMixMid1 = "bandMixMid1";
+    constexpr const char* bandMixMid2 = "bandMixMid2";
+    constexpr const char* bandMixHi1 = "bandMixHi1";
+    constexpr const char* bandMixHi2 = "bandMixHi2";
+} // namespace ParamIds
+
+/** Every parameter id in host order (the order of createParameterLayout). */
+constexpr std::array<const char*, parameterCount> parameterIdsInHostOrder {
+    ParamIds::sensitivity, ParamIds::depth, ParamIds::characterGuard, ParamIds::sharpnessFocus,
+    ParamIds::laneMode, ParamIds::engineMode, ParamIds::attack, ParamIds::release,
+    ParamIds::outputTrimDb, ParamIds::bypass,
+    ParamIds::inputGainLink, ParamIds::outputGainLink, ParamIds::inputAutoGain, ParamIds::outputAutoGain,
+    ParamIds::inputGainDbA, ParamIds::inputGainDbB, ParamIds::outputTrimDbB,
+    ParamIds::lowMidHz1, ParamIds::lowMidHz2, ParamIds::midHighHz1, ParamIds::midHighHz2,
+    ParamIds::sensLo, ParamIds::sensHi, ParamIds::depthLo, ParamIds::depthHi,
+    ParamIds::guardLo, ParamIds::guardHi, ParamIds::focusLo, ParamIds::focusHi,
+    ParamIds::attackLo, ParamIds::attackHi, ParamIds::releaseLo, ParamIds::releaseHi,
+    ParamIds::bandMixLo1, ParamIds::bandMixLo2, ParamIds::bandMixMid1, ParamIds::bandMixMid2,
+    ParamIds::bandMixHi1, ParamIds::bandMixHi2
+};
+
 /** Id text of a main setting, for MainParam 0..10 ("mix" for 8, which no parameter carries); nullptr otherwise. */
 constexpr const char* paramIdFor (int mainParam) noexcept
 {

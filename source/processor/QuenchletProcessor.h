@@ -1,36 +1,125 @@
 #pragma once
 
+#include "engine/CorrectionSnapshot.h"
+#include "engine/EngineHost.h"
+#include "processor/GainLinks.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
 
 namespace brindlewood::quenchlet
 {
 
-/** The plug-in's processor (placeholder until the host-facing processor lands). */
-class QuenchletProcessor : public juce::AudioProcessor
+/** The plug-in's processor: declares the buses, owns the parameter tree with its undo manager
+    and the engine host, runs each block through the engine, measures levels and CPU load,
+    mirrors the linked lane gains, reports the engine's latency and exchanges the state text
+    with the host while keeping the audio thread out of the way. */
+class QuenchletProcessor : public juce::AudioProcessor,
+                           public juce::Timer,
+                           public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     QuenchletProcessor();
     ~QuenchletProcessor() override;
 
+    //==============================================================================
     const juce::String getName() const override { return "Quenchlet"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void reset() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    /** The parameter tree (tag QuenchletState). */
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return parameters; }
+
+    /** The undo history of the parameter tree. */
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+
+    /** Smoothed share of the block duration spent in processBlock, percent 0..100. Any thread. */
+    float getCpuLoadPercent() const noexcept;
+
+    /** RMS level in dB (floor -120) of the last block's input channel 1, or channel 0 for any
+        other argument. Any thread. */
+    float getInputLevelDb (int channel) const noexcept;
+
+    /** Like getInputLevelDb, for the last block's output. Any thread. */
+    float getOutputLevelDb (int channel) const noexcept;
+
+    /** True when the last output block was mono (one channel, or two identical ones). Any thread. */
+    bool isOutputMono() const noexcept;
+
+    /** Fills the caller's record with the latest correction and returns it. Not the audio thread. */
+    CorrectionSnapshot& getCorrectionSnapshot (CorrectionSnapshot& snapshot) const noexcept;
+
+    /** Every 50 ms on the message thread: makes linked gains follow the gain that moved,
+        applies a state that could not be loaded at once and reports a latency change. */
+    void timerCallback() override;
+
+    /** Notes which linked lane gain moved (the timer mirrors it); runs on whichever thread
+        changed the parameter. No allocation, no lock. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
 private:
+    friend struct QuenchletProcessorTestAccess;
+
+    void runBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool hostBypassed) noexcept;
+    void reportLatencyIfChanged();
+    bool tryLoadState (const void* data, int sizeInBytes);
+    void runTimerOnMessageThread (bool shouldRun);
+
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+    EngineHost engineHost;
+    GainLinks gainLinks;
+
+    // Status shared between the audio and the message thread. Relaxed atomics: each value is
+    // independent, and a stale read by the editor is harmless.
+    std::atomic<float> cpuLoadPercent { 0.0f };
+    std::array<std::atomic<float>, 2> inputLevelDb;
+    std::array<std::atomic<float>, 2> outputLevelDb;
+    std::atomic<std::int32_t> engineLatencySamples { 0 };
+    std::atomic<bool> outputIsMono { false };
+    std::atomic<std::int32_t> blocksInFlight { 0 };
+    juce::CriticalSection latencyReportLock;
+    std::int32_t reportedLatencySamples = 0;   // guarded by latencyReportLock
+    std::int32_t preparedMaxBlock = 0;
+    std::atomic<bool> isPrepared { false };
+
+    // A state the host set while the audio thread could not be stopped in time; applied on a
+    // later timer tick so that no load is lost. Never touched by the audio thread; the lock
+    // only orders a host that sets the state from a thread other than the message thread.
+    juce::CriticalSection pendingStateLock;
+    juce::MemoryBlock pendingState;
+    bool hasPendingState = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuenchletProcessor)
 };
 
 } // namespace brindlewood::quenchlet
+
+// createPluginFilter, declared by juce_audio_processors, makes a new QuenchletProcessor that the
+// plug-in client owns.
