@@ -2,9 +2,19 @@
 
 add_library(Quenchlet_CLAP MODULE
     ${PROJECT_SOURCE_DIR}/source/clap/ClapEntry.cpp
+    ${PROJECT_SOURCE_DIR}/source/clap/ClapCallbacks.cpp
+    ${PROJECT_SOURCE_DIR}/source/clap/ClapPlugin.cpp
+    ${PROJECT_SOURCE_DIR}/source/clap/ClapAudioPorts.cpp
+    ${PROJECT_SOURCE_DIR}/source/clap/ClapAudioBridge.cpp
+    ${PROJECT_SOURCE_DIR}/source/clap/ClapParams.cpp
+    ${PROJECT_SOURCE_DIR}/source/clap/ClapStreams.cpp
+    ${PROJECT_SOURCE_DIR}/source/clap/ClapRuntime.cpp
 )
 quenchlet_link_shared_code(Quenchlet_CLAP)
-target_link_options(Quenchlet_CLAP PRIVATE "-Wl,--no-undefined")
+set(quenchlet_clap_exports ${PROJECT_SOURCE_DIR}/source/clap/ClapExports.map)
+target_link_options(Quenchlet_CLAP PRIVATE
+    "-Wl,--no-undefined"
+    "-Wl,--version-script=${quenchlet_clap_exports}")
 set_target_properties(Quenchlet_CLAP PROPERTIES
     OUTPUT_NAME "Quenchlet"
     PREFIX ""
@@ -12,5 +22,6 @@ set_target_properties(Quenchlet_CLAP PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/Quenchlet_artefacts/$<CONFIG>/CLAP"
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN TRUE)
+    VISIBILITY_INLINES_HIDDEN TRUE
+    LINK_DEPENDS ${quenchlet_clap_exports})
 quenchlet_warnings(Quenchlet_CLAP)

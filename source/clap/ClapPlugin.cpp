@@ -1,0 +1,334 @@
+#include "clap/ClapPlugin.h"
+
+#include "clap/ClapCallbacks.h"
+#include "clap/ClapEventSlicer.h"
+#include "clap/ClapRuntime.h"
+#include "clap/ClapStreams.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace brindlewood::quenchlet::clap
+{
+
+namespace
+{
+    // How often the host's timer lets JUCE deliver its messages: the processor's own timer
+    // runs every 50 ms, so ticking at that rate keeps it on time.
+    constexpr uint32_t dispatchPeriodMs = 50;
+
+    // The state is a short text; anything beyond this is not ours and is refused unread.
+    constexpr std::size_t maxStateBytes = 1 << 20;
+
+    // Raised while this thread is inside process or flush: a change made there reaches the host
+    // as an output event of the same call, so no flush needs requesting.
+    thread_local bool isInsideAudioCall = false;
+
+    struct AudioCallScope
+    {
+        AudioCallScope() noexcept : wasInside (isInsideAudioCall) { isInsideAudioCall = true; }
+        ~AudioCallScope() { isInsideAudioCall = wasInside; }
+        AudioCallScope (const AudioCallScope&) = delete;
+        AudioCallScope& operator= (const AudioCallScope&) = delete;
+        bool wasInside;
+    };
+} // namespace
+
+ClapPlugin::ClapPlugin (const clap_host_t& hostToUse, const clap_plugin_descriptor_t& descriptor)
+    : clapPlugin (makePluginInterface (descriptor, *this)), host (hostToUse)
+{
+}
+
+ClapPlugin::~ClapPlugin()
+{
+    if (isActive.load())
+        deactivate();
+
+    if (hostTimers != nullptr && dispatchTimerId != CLAP_INVALID_ID)
+        hostTimers->unregister_timer (&host, dispatchTimerId);
+
+    if (processor != nullptr)
+        processor->removeListener (this);
+
+    processor.reset();
+}
+
+ClapPlugin* ClapPlugin::fromClap (const clap_plugin_t* plugin) noexcept
+{
+    return plugin != nullptr ? static_cast<ClapPlugin*> (plugin->plugin_data) : nullptr;
+}
+
+bool ClapPlugin::init()
+{
+    if (processor != nullptr)
+        return true;
+
+    // The processor starts its timer on the message thread while it is constructed.
+    adoptMainThread();
+
+    try
+    {
+        processor.reset (createPluginFilter());
+    }
+    catch (...)
+    {
+        processor.reset();
+    }
+
+    if (processor == nullptr)
+        return false;
+
+    ports.attach (*processor);
+    params.build (*processor);
+    processor->addListener (this);
+
+    if (host.get_extension != nullptr)
+    {
+        hostParams = static_cast<const clap_host_params_t*> (host.get_extension (&host, CLAP_EXT_PARAMS));
+        hostLatency = static_cast<const clap_host_latency_t*> (host.get_extension (&host, CLAP_EXT_LATENCY));
+        hostTimers = static_cast<const clap_host_timer_support_t*> (host.get_extension (&host, CLAP_EXT_TIMER_SUPPORT));
+    }
+
+    if (hostTimers != nullptr && hostTimers->register_timer != nullptr
+        && ! hostTimers->register_timer (&host, dispatchPeriodMs, &dispatchTimerId))
+        dispatchTimerId = CLAP_INVALID_ID;
+
+    return true;
+}
+
+bool ClapPlugin::activate (double sampleRate, uint32_t minFrames, uint32_t maxFrames)
+{
+    juce::ignoreUnused (minFrames);
+
+    if (processor == nullptr || isActive.load() || ! (sampleRate > 0.0) || maxFrames == 0)
+        return false;
+
+    const int maxBlock = static_cast<int> (std::min (maxFrames, static_cast<uint32_t> (std::numeric_limits<int>::max())));
+    const int channelCount = ports.getChannelCount();
+
+    try
+    {
+        isActivating.store (true);
+        processor->setPlayConfigDetails (channelCount, channelCount, sampleRate, maxBlock);
+        processor->prepareToPlay (sampleRate, maxBlock);
+        audio.prepare();
+        isActivating.store (false);
+    }
+    catch (...)
+    {
+        isActivating.store (false);
+        return false;
+    }
+
+    isActive.store (true);
+
+    // Activation is the one moment CLAP lets the latency change; tell the host if it did.
+    const int latency = std::max (0, processor->getLatencySamples());
+
+    if (reportedLatency.exchange (latency) != latency && hostLatency != nullptr && hostLatency->changed != nullptr)
+        hostLatency->changed (&host);
+
+    return true;
+}
+
+void ClapPlugin::deactivate()
+{
+    if (! isActive.load())
+        return;
+
+    processor->releaseResources();
+    isActive.store (false);
+}
+
+bool ClapPlugin::startProcessing() noexcept
+{
+    // JUCE processors have no separate processing state: prepared means ready.
+    return true;
+}
+
+void ClapPlugin::stopProcessing() noexcept
+{
+}
+
+void ClapPlugin::reset() noexcept
+{
+    if (processor == nullptr)
+        return;
+
+    const juce::ScopedLock lock (processor->getCallbackLock());
+    processor->reset();
+}
+
+clap_process_status ClapPlugin::process (const clap_process_t& processData) noexcept
+{
+    const AudioCallScope scope;
+
+    if (processor == nullptr || ! isActive.load (std::memory_order_relaxed))
+        return CLAP_PROCESS_ERROR;
+
+    const uint32_t frames = processData.frames_count;
+    const uint32_t lastEventTime = frames > 0 ? frames - 1 : 0;
+    uint32_t outputTime = 0;
+    params.pushPendingEvents (processData.out_events, outputTime);
+
+    const bool hasAudio = audio.bind (processData, ports.getChannelCount());
+
+    // Held like JUCE's own clients hold it, so that suspendProcessing (a state load) waits for
+    // the block in flight instead of racing it.
+    const juce::ScopedLock lock (processor->getCallbackLock());
+
+    sliceBlockAtEvents (
+        processData.in_events,
+        frames,
+        [&] (const clap_event_header_t& header)
+        {
+            params.applyEvent (header);
+            outputTime = std::max (outputTime, std::min (header.time, lastEventTime));
+            params.pushPendingEvents (processData.out_events, outputTime);
+        },
+        [&] (uint32_t start, uint32_t length)
+        {
+            if (hasAudio)
+                audio.processSlice (*processor, start, length);
+        });
+
+    params.pushPendingEvents (processData.out_events, outputTime);
+    return hasAudio ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR;
+}
+
+void ClapPlugin::onMainThread()
+{
+    dispatchPendingMessages();
+}
+
+bool ClapPlugin::selectAudioPortsConfig (clap_id configId)
+{
+    // CLAP lets the ports change only while deactivated.
+    return ! isActive.load() && ports.select (configId);
+}
+
+void ClapPlugin::flushParams (const clap_input_events_t* in, const clap_output_events_t* out) noexcept
+{
+    const AudioCallScope scope;
+    const uint32_t count = in != nullptr && in->size != nullptr ? in->size (in) : 0;
+
+    for (uint32_t i = 0; i < count; ++i)
+        if (const auto* header = in->get (in, i); header != nullptr)
+            params.applyEvent (*header);
+
+    params.pushPendingEvents (out, 0);
+}
+
+bool ClapPlugin::saveState (const clap_ostream_t& stream)
+{
+    if (processor == nullptr)
+        return false;
+
+    try
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        return writeWholeStream (stream, state.getData(), state.getSize());
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool ClapPlugin::loadState (const clap_istream_t& stream)
+{
+    if (processor == nullptr)
+        return false;
+
+    try
+    {
+        juce::MemoryBlock state;
+
+        if (! readWholeStream (stream, state, maxStateBytes) || state.getSize() == 0)
+            return false;
+
+        // The host reads every value again after a load (rescan below), so the processor's
+        // own notifications during it are not echoed as events.
+        isLoadingState.store (true);
+        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        isLoadingState.store (false);
+    }
+    catch (...)
+    {
+        isLoadingState.store (false);
+        return false;
+    }
+
+    if (hostParams != nullptr && hostParams->rescan != nullptr)
+        hostParams->rescan (&host, CLAP_PARAM_RESCAN_VALUES);
+
+    return true;
+}
+
+uint32_t ClapPlugin::getLatency() noexcept
+{
+    if (processor == nullptr)
+        return 0;
+
+    const int latency = std::max (0, processor->getLatencySamples());
+    reportedLatency.store (latency);
+    return static_cast<uint32_t> (latency);
+}
+
+void ClapPlugin::onTimer (clap_id timerId)
+{
+    if (timerId == dispatchTimerId)
+        dispatchPendingMessages();
+}
+
+void ClapPlugin::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue)
+{
+    if (isLoadingState.load() || ClapParams::isBeingSetByHost (processor->getParameters()[parameterIndex]))
+        return;
+
+    params.noteValueChange (parameterIndex, newValue);
+    requestFlushOutsideProcessing();
+}
+
+void ClapPlugin::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex)
+{
+    params.noteGesture (parameterIndex, true);
+    requestFlushOutsideProcessing();
+}
+
+void ClapPlugin::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex)
+{
+    params.noteGesture (parameterIndex, false);
+    requestFlushOutsideProcessing();
+}
+
+void ClapPlugin::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+{
+    if (details.latencyChanged)
+        latencyMayHaveChanged();
+
+    if (details.parameterInfoChanged && ! isInsideAudioCall && hostParams != nullptr && hostParams->rescan != nullptr
+        && juce::MessageManager::existsAndIsCurrentThread())
+        hostParams->rescan (&host, CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_INFO);
+}
+
+void ClapPlugin::requestFlushOutsideProcessing() const
+{
+    if (! isInsideAudioCall && hostParams != nullptr && hostParams->request_flush != nullptr)
+        hostParams->request_flush (&host);
+}
+
+void ClapPlugin::latencyMayHaveChanged()
+{
+    // JUCE also raises the latency flag for a bare updateHostDisplay, so compare the value.
+    // During activation the change is reported when activate finishes; while inactive the
+    // host reads it at the next activation; while active only a restart may change it.
+    if (isActivating.load() || ! isActive.load())
+        return;
+
+    if (std::max (0, processor->getLatencySamples()) != reportedLatency.load() && host.request_restart != nullptr)
+        host.request_restart (&host);
+}
+
+} // namespace brindlewood::quenchlet::clap
