@@ -1,5 +1,6 @@
 #include "processor/BufferLevels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brindlewood::quenchlet
@@ -22,7 +23,8 @@ float rmsLevelDb (const juce::AudioBuffer<float>& buffer, int channel) noexcept
         sumOfSquares += data[i] * data[i];
 
     const auto rms = std::sqrt (sumOfSquares / (float) samples);
-    return rms > rmsFloor ? decibelsPerDecade * std::log10 (rms) : levelFloorDb;
+    // The meters' scale ends at the floor, so nothing quieter is reported below it.
+    return rms > rmsFloor ? std::max (decibelsPerDecade * std::log10 (rms), levelFloorDb) : levelFloorDb;
 }
 
 bool channelsIdentical (const juce::AudioBuffer<float>& buffer) noexcept

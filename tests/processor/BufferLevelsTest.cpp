@@ -37,7 +37,8 @@ TEST (RmsLevelDb, MatchesTheoryForKnownSignals)
         { "DC at -0.25", std::vector<float> (samples, -0.25f), -12.0412f },
         { "silence", std::vector<float> (samples, 0.0f), levelFloorDb },
         { "below the floor", std::vector<float> (samples, 1.0e-11f), levelFloorDb },
-        { "just above the floor", std::vector<float> (samples, 1.0e-9f), -180.0f },
+        { "quieter than the floor", std::vector<float> (samples, 1.0e-9f), levelFloorDb },
+        { "just above the floor", std::vector<float> (samples, 2.0e-6f), -113.9794f },
     };
 
     for (const auto& c : cases)
