@@ -4,9 +4,9 @@
 #include <cstdint>
 
 // The part of the CLAP 1.x plug-in ABI that Quenchlet.clap and its test host use, declared
-// from the public CLAP specification. Hosts are compiled against the official headers, so the
+// from the public CLAP documentation. Hosts are compiled against the official headers, so the
 // layouts, the order of the function pointers, the constants and the extension ids below must
-// stay exactly as the specification defines them. Plain C types only; no JUCE.
+// stay exactly as the CLAP standard defines them. Plain C types only; no JUCE.
 
 extern "C"
 {
@@ -78,7 +78,7 @@ enum
     CLAP_EVENT_DONT_RECORD = 1 << 1,
 };
 
-/** Core event types (the values are fixed by the specification). */
+/** Core event types (the values are fixed by the CLAP standard). */
 enum
 {
     CLAP_EVENT_NOTE_ON = 0,

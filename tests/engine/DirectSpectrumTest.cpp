@@ -1,6 +1,7 @@
 #include "engine/DirectSpectrum.h"
 
 #include "helpers/AllocationCounter.h"
+#include "helpers/BitReversal.h"
 #include "helpers/Signals.h"
 
 #include <gtest/gtest.h>
@@ -45,21 +46,7 @@ void literalDirect (const float* input, SpectrumFrame& frame)
     for (std::size_t i = 0; i < static_cast<std::size_t> (frame.hop); ++i)
         re[i] = std::isfinite (input[i]) ? input[i] : 0.0f;
 
-    std::size_t bits = 0;
-    while ((std::size_t { 1 } << bits) < n)
-        ++bits;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        std::size_t reversed = 0;
-        for (std::size_t b = 0; b < bits; ++b)
-            if ((i >> b) & 1u)
-                reversed |= std::size_t { 1 } << (bits - 1 - b);
-        if (i < reversed)
-        {
-            std::swap (re[i], re[reversed]);
-            std::swap (im[i], im[reversed]);
-        }
-    }
+    test::bitReversePermute (re, im);
 
     for (std::size_t length = 2; length <= n; length *= 2)
         for (std::size_t g = 0; g < n; g += length)

@@ -1,6 +1,7 @@
 #include "engine/EngineSettings.h"
 
 #include "helpers/AllocationCounter.h"
+#include "helpers/SettingsExpectations.h"
 #include "processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -16,32 +17,14 @@ namespace brindlewood::quenchlet
 {
 namespace
 {
+using test::expectSameSettings;
+
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
 constexpr double sqrt2 = 1.4142135623730951;
 
-bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof (float)) == 0;
-}
 
-// Every value of the record, compared bit for bit (so NaN equals NaN and -0 differs from 0).
-void expectSameSettings (EngineSettings expected, EngineSettings actual)
-{
-    for (int index = 0; index < engineSettingsValueCount; ++index)
-    {
-        SCOPED_TRACE ("value index " + std::to_string (index));
-        if (const float* e = settingFieldPointer (expected, index))
-        {
-            EXPECT_TRUE (sameBits (*e, *settingFieldPointer (actual, index)))
-                << *e << " vs " << *settingFieldPointer (actual, index);
-        }
-    }
-    EXPECT_EQ (expected.laneMode, actual.laneMode);
-    EXPECT_EQ (expected.engineMode, actual.engineMode);
-    EXPECT_EQ (expected.bypass, actual.bypass);
-}
 
 TEST (EngineSettings, SettingInRangeAcceptsOnlyFiniteContinuousValuesInsideTheirLimits)
 {

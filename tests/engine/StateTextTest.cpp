@@ -1,6 +1,7 @@
 #include "engine/StateText.h"
 
 #include "helpers/AllocationCounter.h"
+#include "helpers/SettingsExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ namespace brindlewood::quenchlet
 {
 namespace
 {
+using test::expectSameSettings;
+
 
 // The text of all defaults in the 27-key format that older readers know.
 const std::string settingsLinesOfDefaults = "version=1\n"
@@ -99,26 +102,7 @@ std::string withCrLf (const std::string& text)
     return result;
 }
 
-bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof (float)) == 0;
-}
 
-void expectSameSettings (EngineSettings expected, EngineSettings actual)
-{
-    for (int index = 0; index < engineSettingsValueCount; ++index)
-    {
-        SCOPED_TRACE ("value index " + std::to_string (index));
-        if (const float* e = settingFieldPointer (expected, index))
-        {
-            EXPECT_TRUE (sameBits (*e, *settingFieldPointer (actual, index)))
-                << *e << " vs " << *settingFieldPointer (actual, index);
-        }
-    }
-    EXPECT_EQ (expected.laneMode, actual.laneMode);
-    EXPECT_EQ (expected.engineMode, actual.engineMode);
-    EXPECT_EQ (expected.bypass, actual.bypass);
-}
 
 std::string keyText (const char* key)
 {

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // Hosts are compiled against the official CLAP headers, so our own declarations must give the
-// same byte layout. The offsets below were worked out by hand from the specification's field
+// same byte layout. The offsets below were worked out by hand from the CLAP standard's field
 // lists for the 64-bit Linux ABI (8-byte pointers and doubles, 4-byte enums and ids); a field
 // in the wrong order or of the wrong type moves them and stops the build.
 static_assert (sizeof (void*) == 8, "the offsets below are for 64-bit targets");
@@ -44,7 +44,7 @@ static_assert (offsetof (clap_param_info_t, cookie) == 8 && offsetof (clap_param
 static_assert (offsetof (clap_param_info_t, min_value) == 1296 && sizeof (clap_param_info_t) == 1320);
 static_assert (sizeof (clap_plugin_params_t) == 48 && sizeof (clap_host_params_t) == 24);
 
-// Numbers the specification fixes: event types, flags and results travel as plain integers.
+// Numbers the CLAP standard fixes: event types, flags and results travel as plain integers.
 static_assert (CLAP_EVENT_PARAM_VALUE == 5 && CLAP_EVENT_PARAM_GESTURE_BEGIN == 7 && CLAP_EVENT_PARAM_GESTURE_END == 8);
 static_assert (CLAP_PARAM_IS_STEPPED == 1 && CLAP_PARAM_IS_BYPASS == 16 && CLAP_PARAM_IS_AUTOMATABLE == 32);
 static_assert (CLAP_PARAM_IS_ENUM == 65536 && CLAP_PARAM_RESCAN_VALUES == 1 && CLAP_PARAM_RESCAN_ALL == 8);
