@@ -51,6 +51,9 @@ target_link_libraries(Quenchlet
 
 quenchlet_warnings(Quenchlet)
 
+# A symbol missing from the module must fail the link, not the host that loads it.
+target_link_options(Quenchlet_VST3 PRIVATE "-Wl,--no-undefined")
+
 # Lets a test program or our CLAP module use the shared code: the module headers, and the
 # definitions they were compiled with.
 function(quenchlet_link_shared_code target)

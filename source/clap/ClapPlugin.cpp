@@ -4,6 +4,7 @@
 #include "clap/ClapEventSlicer.h"
 #include "clap/ClapRuntime.h"
 #include "clap/ClapStreams.h"
+#include "engine/EngineHost.h"
 
 #include <algorithm>
 #include <limits>
@@ -246,6 +247,10 @@ bool ClapPlugin::loadState (const clap_istream_t& stream)
         juce::MemoryBlock state;
 
         if (! readWholeStream (stream, state, maxStateBytes) || state.getSize() == 0)
+            return false;
+
+        // The processor ignores a text it rejects; CLAP wants to hear that nothing was restored.
+        if (! EngineHost::isAcceptableState (state.getData(), static_cast<int> (state.getSize())))
             return false;
 
         // The host reads every value again after a load (rescan below), so the processor's

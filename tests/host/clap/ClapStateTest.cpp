@@ -111,7 +111,7 @@ TEST_F (ClapStateTest, ATextThePluginRejectsChangesNothing)
 {
     applyNonDefaults (second);
     const auto before = second.allValues();
-    second.loadState ("version=1\nsensitivity=banana\n");
+    EXPECT_FALSE (second.loadState ("version=1\nsensitivity=banana\n"));
     EXPECT_EQ (second.allValues(), before);
 }
 
