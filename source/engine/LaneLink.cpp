@@ -38,8 +38,10 @@ Rule ruleFor (std::uint8_t laneMode, std::uint8_t matchCode) noexcept
         // silent channel silent after the merge (mid + side or mid - side cancels exactly).
         case MatchCode::FirstSilent: return isMidSide ? Rule::Linked : Rule::KeepSecond;
         case MatchCode::SecondSilent: return isMidSide ? Rule::Linked : Rule::KeepFirst;
+        // Equal channels leave the side lane (next to) silent: its gain acts on nothing, so
+        // linking to it would only cap the mid lane's cut at the tolerance.
         case MatchCode::Identical:
-        case MatchCode::NearlyEqual: return Rule::Linked;
+        case MatchCode::NearlyEqual: return isMidSide ? Rule::KeepFirst : Rule::Linked;
         case MatchCode::Different:
         default: break;
     }

@@ -12,7 +12,9 @@ namespace brindlewood::quenchlet
     of the two input channels (MatchCode) ask. The tolerance t of a bin is the recent average of the
     lanes' difference, capped by the mode's tolerance. Linked: both lanes get max (lower,
     higher - t). Independent: only the lower gain (the deeper cut) is lifted, to higher - t.
-    - both channels silent: both lanes 1; identical or nearly equal channels: linked with A;
+    - both channels silent: both lanes 1;
+    - identical or nearly equal channels: in L/R linked with A; in M/S the side lane is silent, so
+      the mid lane keeps its own gain and the side lane stays 1;
     - one channel silent: in L/R its lane stays 1 and the other keeps its gain; in M/S both lanes
       carry the live channel, so they are linked with A (one curve keeps the silent one silent);
     - different channels: L/R Linked and L/R Independent with A, M/S Linked and M/S Independent

@@ -179,6 +179,9 @@ void QuenchletProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer,
 void QuenchletProcessor::runBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool hostBypassed) noexcept
 {
     blocksInFlight.fetch_add (1);
+    // The detectors' slow averages decay towards zero in silence; denormals there would cost
+    // far more than the signal path itself on many CPUs.
+    const juce::ScopedNoDenormals noDenormals;
 
     const auto samples = buffer.getNumSamples();
     const auto sampleRate = getSampleRate();

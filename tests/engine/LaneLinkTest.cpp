@@ -96,7 +96,8 @@ TEST (LaneLinkTest, FirstFrameCases)
         { "first silent: it stays 1", linkedLR, firstSilent, 0.3f, 0.4f, 1.0f, 0.4f },
         { "second silent: it stays 1", independentLR, secondSilent, 0.3f, 0.4f, 0.3f, 1.0f },
         { "identical channels link even in L/R Independent", independentLR, identical, 0.6f, 1.0f, 0.92f, 0.92f },
-        { "nearly equal channels link with A in M/S", independentMS, nearlyEqual, 0.6f, 1.0f, 0.92f, 0.92f },
+        { "equal channels in M/S keep the mid lane's cut", linkedMS, identical, 0.6f, 1.0f, 0.6f, 1.0f },
+        { "nearly equal channels in M/S keep the mid lane's cut", independentMS, nearlyEqual, 0.6f, 0.9f, 0.6f, 1.0f },
         { "first silent in M/S links both lanes", linkedMS, firstSilent, 0.6f, 1.0f, 0.92f, 0.92f },
         { "second silent in M/S links both lanes", independentMS, secondSilent, 1.0f, 0.6f, 0.92f, 0.92f },
     };
@@ -184,6 +185,7 @@ TEST (LaneLinkTest, RandomGainsStayBetweenTheLanesAndWithinTheTolerance)
                 test::NoiseSource noise (1000u + 100u * mode + 10u * laneMode + matchCode);
                 const bool isMidSide = laneMode >= linkedMS;
                 const bool isOneSilent = matchCode == firstSilent || matchCode == secondSilent;
+                const bool isEqualMidSide = isMidSide && (matchCode == identical || matchCode == nearlyEqual);
                 const bool isIndependent = matchCode == different && (laneMode == independentLR || laneMode == independentMS);
                 const float tolerance = (isMidSide && matchCode == different) ? LaneLink::toleranceB (mode) : LaneLink::toleranceA (mode);
                 for (int frame = 0; frame < 2 * LaneLink::historyFrames (mode) + 3; ++frame)
@@ -211,6 +213,12 @@ TEST (LaneLinkTest, RandomGainsStayBetweenTheLanesAndWithinTheTolerance)
                             // The silent channel's lane is untouched, the other keeps its own gain.
                             ASSERT_EQ (matchCode == firstSilent ? o1 : o2, 1.0f) << k;
                             ASSERT_EQ (matchCode == firstSilent ? o2 : g1, matchCode == firstSilent ? g2 : o1) << k;
+                        }
+                        else if (isEqualMidSide)
+                        {
+                            // Equal channels give a silent side: the mid lane keeps its own cut.
+                            ASSERT_EQ (o1, g1) << k;
+                            ASSERT_EQ (o2, 1.0f) << k;
                         }
                         else if (isIndependent)
                         {

@@ -277,13 +277,14 @@ struct SuppressionCase
 {
     int engineMode;
     double minimumExtraCutDb;  // how much deeper the resonance's band is cut than the rest
+    int laneMode = 0;          // the input is mono material, so mid/side modes see a silent side
 };
 
 class Suppression : public ::testing::TestWithParam<SuppressionCase> {};
 
 TEST_P (Suppression, ResonanceIsCutMoreThanElsewhereAndNoBandIsBoosted)
 {
-    const auto [engineMode, minimumExtraCutDb] = GetParam();
+    const auto [engineMode, minimumExtraCutDb, laneMode] = GetParam();
     constexpr double resonanceHz = 2000.0;
     constexpr int fftSize = 4096;
     const int samples = static_cast<int> (testSampleRate * 2.0);
@@ -293,6 +294,7 @@ TEST_P (Suppression, ResonanceIsCutMoreThanElsewhereAndNoBandIsBoosted)
 
     auto settings = defaultSettings();
     settings.engineMode = engineMode;
+    settings.laneMode = laneMode;
     auto engine = makeEngine();
     const auto run = runEngine (engine, input, blockSizes (samples, 0, 3), settings);
     EXPECT_EQ (run.allocations, 0u);
@@ -332,9 +334,13 @@ TEST_P (Suppression, ResonanceIsCutMoreThanElsewhereAndNoBandIsBoosted)
 // the never-boost half of the test applies.
 INSTANTIATE_TEST_SUITE_P (EngineModes, Suppression,
                           ::testing::Values (SuppressionCase { 0, -0.1 }, SuppressionCase { 1, 0.8 },
-                                             SuppressionCase { 2, 0.6 }),
+                                             SuppressionCase { 2, 0.6 }, SuppressionCase { 1, 0.8, 2 },
+                                             SuppressionCase { 2, 0.6, 3 }),
                           [] (const ::testing::TestParamInfo<SuppressionCase>& info)
-                          { return "mode" + std::to_string (info.param.engineMode); });
+                          {
+                              return "mode" + std::to_string (info.param.engineMode) + "_lanes"
+                                     + std::to_string (info.param.laneMode);
+                          });
 
 TEST (SpectralEngineGains, StayWithinTheFloorAndUnityUnderExtremeSettings)
 {
