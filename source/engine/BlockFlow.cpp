@@ -59,7 +59,7 @@ void beginChange (SpectralEngine& engine, const OutputConfig& desired) noexcept
 
     engine.transition.isActive = true;
     engine.transition.target = desired;
-    engine.transition.length = hopOf (engine.current.engineMode);
+    engine.transition.length = fadeLength (hopOf (engine.current.engineMode), engine.sampleRate);
     engine.transition.elapsed = 0;
     selectDryMode (engine, 1 - engine.currentDryLine, desired.engineMode);
 }
@@ -72,7 +72,7 @@ void finishChange (SpectralEngine& engine) noexcept
 }
 
 /** Output of n samples at the current latency: the processed sample of each position where the
-    run covers it (faded in over a hop), the dry sample elsewhere; mix and trim unless bypassed;
+    run covers it (faded in over fadeLength), the dry sample elsewhere; mix and trim unless bypassed;
     during a transition, crossfaded towards the target's dry output at its own latency. */
 void renderOutput (SpectralEngine& engine, const EngineSettings& settings, std::int32_t offset, std::int32_t n) noexcept
 {
@@ -80,7 +80,7 @@ void renderOutput (SpectralEngine& engine, const EngineSettings& settings, std::
     const bool isBypassed = engine.current.isBypassed;
     const bool hasWet = run.isActive && ! isBypassed;
     const std::int64_t latency = latencyOf (engine.current.engineMode);
-    const std::int32_t wetFadeLength = hopOf (run.engineMode);
+    const std::int32_t wetFadeLength = fadeLength (hopOf (run.engineMode), engine.sampleRate);
     const float wetFadeStep = 1.0f / static_cast<float> (wetFadeLength);
     const float trimGain = decibelsToTrimGain (settings.outputTrimDb);
     const bool isFullMix = settings.mix == fullMixPercent;
@@ -137,8 +137,8 @@ void renderOutput (SpectralEngine& engine, const EngineSettings& settings, std::
     }
 }
 
-void runSegment (SpectralEngine& engine, const EngineSettings& settings, std::uint8_t matchCode, std::int32_t offset,
-                 std::int32_t n, BlockResult& result) noexcept
+void runSegment (SpectralEngine& engine, const EngineSettings& settings, std::int32_t offset, std::int32_t n,
+                 BlockResult& result) noexcept
 {
     const int other = 1 - engine.currentDryLine;
     for (std::size_t lane = 0; lane < laneCount; ++lane)
@@ -149,7 +149,7 @@ void runSegment (SpectralEngine& engine, const EngineSettings& settings, std::ui
     }
 
     if (engine.run.isActive)
-        feedRun (engine, settings, matchCode, offset, n, result);
+        feedRun (engine, settings, offset, n, result);
 
     renderOutput (engine, settings, offset, n);
     engine.position += n;
@@ -162,7 +162,8 @@ void resetTimeline (SpectralEngine& engine) noexcept
         for (auto& delay : line)
             delay.reset();
     for (auto* buffers : { &engine.inputCopy, &engine.laneSignal, &engine.dryCurrent, &engine.dryTarget, &engine.finalOut,
-                           &engine.laneInputFifo, &engine.liveHistory, &engine.wetRing, &engine.frameOutput })
+                           &engine.laneInputFifo, &engine.channelInputFifo, &engine.liveHistory, &engine.wetRing,
+                           &engine.frameOutput })
         for (auto& buffer : *buffers)
             std::fill (buffer.begin(), buffer.end(), 0.0f);
 
@@ -176,8 +177,8 @@ void resetTimeline (SpectralEngine& engine) noexcept
     adoptConfig (engine, OutputConfig {});
 }
 
-void runBlockFlow (SpectralEngine& engine, const EngineSettings& settings, std::uint8_t matchCode,
-                   std::int32_t samples, BlockResult& result) noexcept
+void runBlockFlow (SpectralEngine& engine, const EngineSettings& settings, std::int32_t samples,
+                   BlockResult& result) noexcept
 {
     const auto desired = desiredConfig (settings);
     for (std::int32_t offset = 0; offset < samples;)
@@ -187,7 +188,7 @@ void runBlockFlow (SpectralEngine& engine, const EngineSettings& settings, std::
         if (engine.transition.isActive)
             n = std::min (n, engine.transition.length - engine.transition.elapsed);
 
-        runSegment (engine, settings, matchCode, offset, n, result);
+        runSegment (engine, settings, offset, n, result);
         offset += n;
 
         if (engine.transition.isActive && engine.transition.elapsed >= engine.transition.length)

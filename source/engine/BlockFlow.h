@@ -21,10 +21,9 @@ constexpr std::int32_t dryDelayCapacity = 4095;
 void resetTimeline (SpectralEngine& engine) noexcept;
 
 /** Processes the block whose cleaned input (both lanes) is in engine.inputCopy and writes the
-    output (both lanes, before output clean-up) into engine.finalOut. `settings` are sanitised;
-    `matchCode` is the block's classifyBufferMatch of the two input channels. Frames that ran
-    leave their last correction in `result`. */
-void runBlockFlow (SpectralEngine& engine, const EngineSettings& settings, std::uint8_t matchCode,
-                   std::int32_t samples, BlockResult& result) noexcept;
+    output (both lanes, before output clean-up) into engine.finalOut. `settings` are sanitised.
+    Frames that ran leave their last correction in `result`. */
+void runBlockFlow (SpectralEngine& engine, const EngineSettings& settings, std::int32_t samples,
+                   BlockResult& result) noexcept;
 
 } // namespace brindlewood::quenchlet

@@ -1,5 +1,6 @@
 #include "engine/BlockOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brindlewood::quenchlet
@@ -42,6 +43,16 @@ BlockConfig buildBlockConfig (const EngineSettings& sanitised, double sampleRate
 std::uint8_t passThroughReason (bool bypass, float) noexcept
 {
     return static_cast<std::uint8_t> (bypass ? PassThrough::Bypass : PassThrough::None);
+}
+
+std::int32_t fadeLength (std::int32_t hopSamples, double sampleRate) noexcept
+{
+    constexpr double secondsPerMs = 0.001;
+    constexpr double longestFadeSamples = 1 << 20;
+    const double minimumSamples = std::ceil (minimumFadeMs * secondsPerMs * sampleRate);
+    // A rate that is not finite and positive leaves the hop; the cap keeps a wild one in range.
+    const auto fromTime = minimumSamples > 0.0 ? static_cast<std::int32_t> (std::min (minimumSamples, longestFadeSamples)) : 0;
+    return std::max ({ hopSamples, fromTime, std::int32_t { 1 } });
 }
 
 float decibelsToTrimGain (float trimDb) noexcept

@@ -30,6 +30,14 @@ std::uint8_t passThroughReason (bool bypass, float mixPercent) noexcept;
     the ends); 1 for a non-finite trim or one outside that range. */
 float decibelsToTrimGain (float trimDb) noexcept;
 
+/** Shortest crossfade of a switch (engine mode, mid/side-ness, bypass) or of the fade from dry
+    to processed output, in milliseconds: a Live hop alone is 0.33 ms at 384 kHz, a click. */
+constexpr double minimumFadeMs = 5.0;
+
+/** Length in samples of a switch or dry-to-processed fade in a mode of hopSamples (> 0) at
+    sampleRate (Hz): one hop or minimumFadeMs, whichever is longer; at least 1. */
+std::int32_t fadeLength (std::int32_t hopSamples, double sampleRate) noexcept;
+
 /** True for the lane modes that work on mid and side (2 M/S Linked, 3 M/S Independent). */
 constexpr bool isMidSideLaneMode (int laneMode) noexcept { return laneMode == 2 || laneMode == 3; }
 

@@ -52,7 +52,7 @@ struct LaneLink
 
     /** Writes the linked target curves of lane 1 and lane 2 into out1 and out2 (at least bins
         floats each; they may alias the lanes' curves). laneMode 0..3 is LaneMode, matchCode 0..5
-        the block's MatchCode of the two input channels (before any mid/side conversion). Both lane
+        the frame's MatchCode of the two input channels (before any mid/side conversion). Both lane
         curves must be valid, of the state's mode and bins and of frame `frameIndex`. On bad input
         both outputs are set to 1 (no cut) where they are big enough, the history is left alone
         and false is returned. Audio-thread safe. */

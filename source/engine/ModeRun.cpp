@@ -52,9 +52,13 @@ void writeWet (SpectralEngine& engine, std::int64_t outputStart, std::int32_t ho
 }
 
 /** One full hop is in the FIFO: run its frame and place the processed hop on the timeline. */
-void completeHop (SpectralEngine& engine, const BlockConfig& config, std::uint8_t matchCode, BlockResult& result) noexcept
+void completeHop (SpectralEngine& engine, const BlockConfig& config, BlockResult& result) noexcept
 {
     auto& run = engine.run;
+    // The lane link's rule comes from the hop's two input channels as they came in.
+    const auto& channels = run.isMidSide ? engine.channelInputFifo : engine.laneInputFifo;
+    const auto matchCode = classifyBufferMatch ({ channels[0].data(), config.hop }, { channels[1].data(), config.hop });
+
     const int mode = run.engineMode;
     const std::int32_t hop = config.hop;
     const std::int64_t hopStart = run.runStart + run.hopsFed * hop;
@@ -114,14 +118,15 @@ void startRun (SpectralEngine& engine, std::int64_t start) noexcept
     run.wetFade = 0;
 }
 
-void feedRun (SpectralEngine& engine, const EngineSettings& settings, std::uint8_t matchCode, std::int32_t offset,
-              std::int32_t n, BlockResult& result) noexcept
+void feedRun (SpectralEngine& engine, const EngineSettings& settings, std::int32_t offset, std::int32_t n,
+              BlockResult& result) noexcept
 {
     const auto config = runConfig (engine, settings);
-    const float* lanes[laneCount] = { engine.inputCopy[0].data() + offset, engine.inputCopy[1].data() + offset };
+    const float* inputs[laneCount] = { engine.inputCopy[0].data() + offset, engine.inputCopy[1].data() + offset };
+    const float* lanes[laneCount] = { inputs[0], inputs[1] };
     if (engine.run.isMidSide)
     {
-        splitMidSide (lanes[0], lanes[1], engine.laneSignal[0].data() + offset, engine.laneSignal[1].data() + offset, n);
+        splitMidSide (inputs[0], inputs[1], engine.laneSignal[0].data() + offset, engine.laneSignal[1].data() + offset, n);
         lanes[0] = engine.laneSignal[0].data() + offset;
         lanes[1] = engine.laneSignal[1].data() + offset;
     }
@@ -132,13 +137,18 @@ void feedRun (SpectralEngine& engine, const EngineSettings& settings, std::uint8
         auto& run = engine.run;
         const std::int32_t take = std::min (n - done, hop - run.fifoFill);
         for (int lane = 0; lane < laneCount; ++lane)
-            std::copy_n (lanes[lane] + done, take, engine.laneInputFifo[static_cast<std::size_t> (lane)].data() + run.fifoFill);
+        {
+            const auto index = static_cast<std::size_t> (lane);
+            std::copy_n (lanes[lane] + done, take, engine.laneInputFifo[index].data() + run.fifoFill);
+            if (run.isMidSide)
+                std::copy_n (inputs[lane] + done, take, engine.channelInputFifo[index].data() + run.fifoFill);
+        }
         run.fifoFill += take;
         done += take;
         if (run.fifoFill == hop)
         {
             run.fifoFill = 0;
-            completeHop (engine, config, matchCode, result);
+            completeHop (engine, config, result);
         }
     }
 }

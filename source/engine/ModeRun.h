@@ -39,7 +39,7 @@ struct ModeRun
     std::int32_t fifoFill = 0;       // samples of the current hop collected so far
     std::int64_t coverStart = 0;     // first position whose processed sample is complete
     std::int64_t wetEnd = 0;         // one past the last position written to the wet ring
-    std::int32_t wetFade = 0;        // 0..hop: how far the output has faded from dry to processed
+    std::int32_t wetFade = 0;        // 0..fadeLength: progress of the fade from dry to processed
 };
 
 /** Starts a fresh run of the engine's current configuration with its first input sample at
@@ -47,8 +47,10 @@ struct ModeRun
 void startRun (SpectralEngine& engine, std::int64_t start) noexcept;
 
 /** Feeds samples [offset, offset + n) of the block's cleaned input (as mid/side when the run
-    is) to the run, running a frame at every full hop; the last correction goes to `result`. */
-void feedRun (SpectralEngine& engine, const EngineSettings& settings, std::uint8_t matchCode, std::int32_t offset,
-              std::int32_t n, BlockResult& result) noexcept;
+    is) to the run, running a frame at every full hop; the last correction goes to `result`.
+    Each frame links its lanes by how the hop's own two input channels relate, so the output
+    does not depend on how the host cuts the audio into blocks. */
+void feedRun (SpectralEngine& engine, const EngineSettings& settings, std::int32_t offset, std::int32_t n,
+              BlockResult& result) noexcept;
 
 } // namespace brindlewood::quenchlet

@@ -105,6 +105,7 @@ bool SpectralEngine::create (std::unique_ptr<SpectralEngine>& slot, double sampl
         for (auto* buffers : { &engine->inputCopy, &engine->laneSignal, &engine->dryCurrent, &engine->dryTarget, &engine->finalOut })
             sizeBuffers (*buffers, blockSize);
         sizeBuffers (engine->laneInputFifo, static_cast<std::size_t> (largestHop));
+        sizeBuffers (engine->channelInputFifo, static_cast<std::size_t> (largestHop));
         sizeBuffers (engine->frameOutput, static_cast<std::size_t> (largestHop));
         sizeBuffers (engine->liveHistory, static_cast<std::size_t> (liveHistoryHops * modeGeometry (liveMode).hop));
         sizeBuffers (engine->wetRing, static_cast<std::size_t> (wetRingSize));
@@ -167,8 +168,7 @@ BlockResult SpectralEngine::processBlock (std::unique_ptr<SpectralEngine>& slot,
             copy[i] = cleanInputSample (in[i]);
     }
 
-    const auto matchCode = classifyBufferMatch ({ engine.inputCopy[0].data(), samples }, { engine.inputCopy[1].data(), samples });
-    runBlockFlow (engine, sanitised, matchCode, samples, result);
+    runBlockFlow (engine, sanitised, samples, result);
 
     for (std::int32_t channel = 0; channel < channels; ++channel)
     {

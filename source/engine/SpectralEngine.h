@@ -26,10 +26,11 @@ struct OutputConfig
     bool isBypassed = false;
 };
 
-/** A change of OutputConfig: over a hop of the current mode the output fades from the current
-    configuration's (whose run goes on meanwhile) to the dry path at the target's latency, with
-    the target's trim unless it is bypassed; then the target's run starts afresh, so nothing a
-    mode held from before is ever heard. */
+/** A change of OutputConfig: over fadeLength of the current mode (a hop, at least 5 ms) the
+    output fades from the current configuration's (whose run goes on meanwhile) to the dry path
+    at the target's latency, with the target's trim unless it is bypassed; then the target's run
+    starts afresh, so nothing a mode held from before is ever heard. A change asked for during
+    the fade starts when it ends. */
 struct OutputTransition
 {
     bool isActive = false;
@@ -70,7 +71,8 @@ struct SpectralEngine
                                      const EngineSettings& settings) noexcept;
 
     /** Runs one frame of the config's engine mode on one hop of both lanes: analysis of `lane1`
-        and `lane2`, the band chains, band mix and the resynthesis. Live resynthesises
+        and `lane2` (whose two input channels relate as `matchCode`, a MatchCode), the band
+        chains, band mix and the resynthesis. Live resynthesises
         `delayedLane1`/`delayedLane2` (the lanes two hops earlier; null spans skip it). The
         processed hop of each lane is in frameOutput on `FrameStep::wroteOutput`. Audio-thread safe. */
     static FrameStep processFrame (SpectralEngine& engine,
@@ -101,6 +103,7 @@ struct SpectralEngine
 
     // Run buffers.
     std::array<std::vector<float>, laneCount> laneInputFifo;   // one hop of each lane
+    std::array<std::vector<float>, laneCount> channelInputFifo; // the same hop as L/R, for mid/side runs
     std::array<std::vector<float>, laneCount> liveHistory;     // the last three Live hops
     std::array<std::vector<float>, laneCount> wetRing;         // processed L/R output by position
     std::array<std::vector<float>, laneCount> frameOutput;     // one processed hop of each lane

@@ -5,6 +5,8 @@
 #include "helpers/AllocationCounter.h"
 #include "helpers/Signals.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,24 @@ namespace brindlewood::quenchlet::test
 
 constexpr double testSampleRate = 48000.0;
 constexpr std::int32_t testMaxBlock = 1024;
+
+/** Constant latency of each engine mode, in samples. */
+constexpr int latencies[3] = { 384, 2047, 4095 };
+
+// Error energy left by float rounding, relative to the signal, per engine mode. Live's slice
+// bank passes a neutral curve through exactly. The STFT modes are bounded by the transform:
+// its single-precision twiddle recurrence alone leaves about -108 dB (2048 points) and -92 dB
+// (4096 points) after a forward and inverse transform. A misalignment by one sample would
+// leave about -10 dB.
+constexpr double timingToleranceDb[3] = { -120.0, -100.0, -88.0 };
+
+/** A freshly created engine (the test fails if creation is refused). */
+inline std::unique_ptr<SpectralEngine> makeEngine (double sampleRate = testSampleRate, std::int32_t maxBlock = testMaxBlock)
+{
+    std::unique_ptr<SpectralEngine> engine;
+    EXPECT_TRUE (SpectralEngine::create (engine, sampleRate, maxBlock));
+    return engine;
+}
 
 /** Two channels of samples. */
 struct Stereo

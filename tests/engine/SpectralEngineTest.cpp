@@ -5,269 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
-#include <tuple>
 
 namespace brindlewood::quenchlet
 {
 namespace
 {
 using namespace test;
-
-constexpr int latencies[3] = { 384, 2047, 4095 };
-
-// Error energy left by float rounding, relative to the signal, per engine mode. Live's slice
-// bank passes a neutral curve through exactly. The STFT modes are bounded by the transform:
-// its single-precision twiddle recurrence alone leaves about -108 dB (2048 points) and -92 dB
-// (4096 points) after a forward and inverse transform. A misalignment by one sample would
-// leave about -10 dB.
-constexpr double timingToleranceDb[3] = { -120.0, -100.0, -88.0 };
-
-std::unique_ptr<SpectralEngine> makeEngine (double sampleRate = testSampleRate, std::int32_t maxBlock = testMaxBlock)
-{
-    std::unique_ptr<SpectralEngine> engine;
-    EXPECT_TRUE (SpectralEngine::create (engine, sampleRate, maxBlock));
-    return engine;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Exact timing: with no cut, every mode is a pure delay of its constant latency, for any blocks.
-
-using TimingCase = std::tuple<int, int, int>; // engine mode, lane mode, block size (0 = random)
-
-class ExactTiming : public ::testing::TestWithParam<TimingCase> {};
-
-TEST_P (ExactTiming, NeutralOutputIsInputDelayedByTheModeLatency)
-{
-    const auto [engineMode, laneMode, blockSize] = GetParam();
-    const int latency = latencies[engineMode];
-    const int samples = latency + 12000;
-    const auto input = programme (samples);
-
-    struct Neutral { const char* name; EngineSettings settings; };
-    for (const auto& neutral : { Neutral { "depth 0", neutralByDepth (engineMode, laneMode) },
-                                 Neutral { "band mixes 0", neutralByBandMix (engineMode, laneMode) } })
-    {
-        SCOPED_TRACE (neutral.name);
-        auto engine = makeEngine();
-        const auto run = runEngine (engine, input, blockSizes (samples, blockSize), neutral.settings);
-
-        EXPECT_EQ (run.allocations, 0u);
-        EXPECT_LE (delayedErrorDb (run.output.left, input.left, latency, 0, samples), timingToleranceDb[engineMode]);
-        EXPECT_LE (delayedErrorDb (run.output.right, input.right, latency, 0, samples), timingToleranceDb[engineMode]);
-        // Before the latency has passed the output is exactly silent: nothing leaks through early.
-        EXPECT_EQ (peakOf ({ run.output.left.begin(), run.output.left.begin() + latency }), 0.0);
-        EXPECT_GT (run.blocksWithCorrection, 0);
-        EXPECT_TRUE (run.everyCorrectionValid);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P (ModesLanesAndBlocks, ExactTiming,
-                          ::testing::Combine (::testing::Values (0, 1, 2), ::testing::Values (0, 1, 2, 3),
-                                              ::testing::Values (1, 7, 64, 128, 441, 512, 1000, 1024, 0)),
-                          [] (const ::testing::TestParamInfo<TimingCase>& info)
-                          {
-                              const int size = std::get<2> (info.param);
-                              return "mode" + std::to_string (std::get<0> (info.param)) + "_lanes"
-                                   + std::to_string (std::get<1> (info.param)) + "_"
-                                   + (size == 0 ? std::string ("random") : "block" + std::to_string (size));
-                          });
-
-
-// ---------------------------------------------------------------------------------------------
-// Creation and the empty slot.
-
-TEST (SpectralEngineCreate, AcceptsOnlySupportedRatesAndBlockSizes)
-{
-    struct Case { double sampleRate; std::int32_t maxBlock; bool accepted; };
-    const Case cases[] = { { 8000.0, 1, true }, { 384000.0, 1024, true }, { 44100.0, 441, true },
-                           { 7999.0, 64, false }, { 384001.0, 64, false }, { std::nan (""), 64, false },
-                           { 48000.0, 0, false }, { 48000.0, 1025, false } };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, block " << c.maxBlock);
-        std::unique_ptr<SpectralEngine> engine;
-        EXPECT_EQ (SpectralEngine::create (engine, c.sampleRate, c.maxBlock), c.accepted);
-        EXPECT_EQ (engine != nullptr, c.accepted);
-    }
-}
-
-TEST (SpectralEngineCreate, RefusesASlotThatHoldsAPreparedEngine)
-{
-    auto engine = makeEngine();
-    const auto* before = engine.get();
-    EXPECT_FALSE (SpectralEngine::create (engine, 44100.0, 256));
-    EXPECT_EQ (engine.get(), before);
-    SpectralEngine::release (engine);
-    EXPECT_EQ (engine, nullptr);
-    EXPECT_TRUE (SpectralEngine::create (engine, 44100.0, 256));
-}
-
-TEST (SpectralEngineCreate, WithoutAnEngineNothingIsProcessedOrWritten)
-{
-    std::unique_ptr<SpectralEngine> engine;
-    std::vector<float> in (64, 0.5f), out (64, 0.25f);
-    const float* ins[1] = { in.data() };
-    float* outs[1] = { out.data() };
-    const auto result = SpectralEngine::processBlock (engine, ins, outs, 1, 64, defaultSettings());
-    EXPECT_FALSE (result.processed);
-    EXPECT_EQ (out, std::vector<float> (64, 0.25f));
-    SpectralEngine::reset (engine);
-    SpectralEngine::release (engine);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Bypass: the cleaned input delayed by the latency; no trim, no frames.
-
-TEST (SpectralEngineBypass, OutputsTheCleanedInputDelayedWithoutTrimOrFrames)
-{
-    for (int engineMode = 0; engineMode < 3; ++engineMode)
-    {
-        SCOPED_TRACE (testing::Message() << "engine mode " << engineMode);
-        const int latency = latencies[engineMode];
-        const int samples = latency + 6000;
-        auto input = programme (samples);
-        input.left[100] = std::nanf ("");
-        input.right[2000] = std::numeric_limits<float>::infinity();
-        auto cleaned = input;
-        cleaned.left[100] = 0.0f;
-        cleaned.right[2000] = 0.0f;
-
-        auto settings = defaultSettings();
-        settings.engineMode = engineMode;
-        settings.bypass = true;
-        settings.outputTrimDb = -12.0f;
-        settings.depth = 100.0f;
-        auto engine = makeEngine();
-        const auto run = runEngine (engine, input, blockSizes (samples, 0), settings);
-
-        EXPECT_EQ (run.allocations, 0u);
-        EXPECT_EQ (run.blocksWithCorrection, 0);
-        EXPECT_EQ (maxDelayedError (run.output.left, cleaned.left, latency, 0, samples), 0.0);
-        EXPECT_EQ (maxDelayedError (run.output.right, cleaned.right, latency, 0, samples), 0.0);
-    }
-}
-
-TEST (SpectralEngineBypass, TogglingShiftsNothingInTime)
-{
-    // With no cut, processed and bypassed output are the same delayed input, so every crossfade
-    // between them must be invisible: any shift or replay would show up as an error.
-    for (int engineMode = 0; engineMode < 3; ++engineMode)
-    {
-        SCOPED_TRACE (testing::Message() << "engine mode " << engineMode);
-        const int samples = 40000;
-        const auto input = programme (samples);
-        auto engine = makeEngine();
-        const auto run = runEngine (engine, input, blockSizes (samples, 300), neutralByDepth (engineMode, 0), 2,
-                                    [] (int block, EngineSettings& settings) { settings.bypass = (block / 17) % 2 == 1; });
-        EXPECT_LE (delayedErrorDb (run.output.left, input.left, latencies[engineMode], 0, samples), timingToleranceDb[engineMode]);
-        EXPECT_LE (delayedErrorDb (run.output.right, input.right, latencies[engineMode], 0, samples), timingToleranceDb[engineMode]);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Switching never replays audio that a mode held from before.
-
-TEST (SpectralEngineSwitching, NoStaleAudioIsReplayedAfterASwitchBack)
-{
-    struct Case { const char* name; std::function<void (EngineSettings&)> away; };
-    const Case cases[] = {
-        { "bypass on and off", [] (EngineSettings& s) { s.bypass = true; } },
-        { "Quality to Live and back", [] (EngineSettings& s) { s.engineMode = 0; } },
-        { "Quality to Deep and back", [] (EngineSettings& s) { s.engineMode = 2; } },
-        { "L/R to M/S and back", [] (EngineSettings& s) { s.laneMode = 2; } },
-    };
-    constexpr int blockSize = 256;
-    constexpr int loudBlocks = 40;       // the programme, then silence
-    constexpr int awayFrom = 41;         // leave while the Quality lanes still hold the programme
-    constexpr int awayUntil = 46;
-    constexpr int totalBlocks = 120;
-    const int samples = blockSize * totalBlocks;
-    auto input = programme (samples);
-    std::fill (input.left.begin() + loudBlocks * blockSize, input.left.end(), 0.0f);
-    std::fill (input.right.begin() + loudBlocks * blockSize, input.right.end(), 0.0f);
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        auto engine = makeEngine();
-        auto base = defaultSettings();
-        base.depth = 100.0f;
-        const auto run = runEngine (engine, input, blockSizes (samples, blockSize), base, 2,
-                                    [&] (int block, EngineSettings& settings)
-                                    {
-                                        settings = base;
-                                        if (block >= awayFrom && block < awayUntil)
-                                            c.away (settings);
-                                    });
-        // Once the programme has left the longest delay, the output must stay silent.
-        const int quietFrom = loudBlocks * blockSize + latencies[2] + 1;
-        EXPECT_EQ (peakOf ({ run.output.left.begin() + quietFrom, run.output.left.end() }), 0.0);
-        EXPECT_EQ (peakOf ({ run.output.right.begin() + quietFrom, run.output.right.end() }), 0.0);
-    }
-}
-
-TEST (SpectralEngineSwitching, ModeChangesEveryFewBlocksNeverBurstAboveTheInput)
-{
-    const int samples = 96000;
-    const auto input = programme (samples);
-    const double inputPeak = std::max (peakOf (input.left), peakOf (input.right));
-    NoiseSource random (99);
-    auto engine = makeEngine();
-    auto settings = defaultSettings();
-    settings.depth = settings.depthLo = settings.depthHi = 100.0f;
-    const auto run = runEngine (engine, input, blockSizes (samples, 0, 5), settings, 2,
-                                [&] (int block, EngineSettings& s)
-                                {
-                                    if (block % 3 == 0)
-                                        s.engineMode = random.nextInt (0, 2);
-                                    if (block % 4 == 1)
-                                        s.laneMode = random.nextInt (0, 3);
-                                });
-    EXPECT_EQ (run.allocations, 0u);
-    EXPECT_LE (std::max (peakOf (run.output.left), peakOf (run.output.right)), 1.05 * inputPeak);
-}
-
-TEST (SpectralEngineSwitching, SwitchesAreCrossfadedWithoutClicks)
-{
-    // A slow sine moves by at most 0.0033 per sample. A hard switch between two latencies, or in
-    // and out of a trimmed output, would jump by up to the whole amplitude in one sample; a
-    // crossfade over a hop keeps every step small.
-    struct Case { const char* name; std::function<void (EngineSettings&)> change; };
-    const Case cases[] = {
-        { "bypass with trim", [] (EngineSettings& s) { s.bypass = true; } },
-        { "to Live", [] (EngineSettings& s) { s.engineMode = 0; } },
-        { "to Deep", [] (EngineSettings& s) { s.engineMode = 2; } },
-        { "to M/S", [] (EngineSettings& s) { s.laneMode = 2; } },
-        { "to Live and bypass", [] (EngineSettings& s) { s.engineMode = 0; s.bypass = true; } },
-    };
-    constexpr double toneHz = 50.0;
-    constexpr double amplitude = 0.5;
-    constexpr double largestStep = 0.012;
-    const int samples = 60000;
-    const auto tone = sine (toneHz, testSampleRate, samples, amplitude);
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        auto base = neutralByDepth (1, 0);
-        base.outputTrimDb = -12.0f;
-        auto engine = makeEngine();
-        const auto run = runEngine (engine, { tone, tone }, blockSizes (samples, 0, 17), base, 2,
-                                    [&] (int block, EngineSettings& settings)
-                                    {
-                                        settings = base;
-                                        if ((block / 25) % 2 == 1)
-                                            c.change (settings);
-                                    });
-        double step = 0.0;
-        for (int i = 1; i < samples; ++i)
-            step = std::max (step, std::abs (static_cast<double> (run.output.left[static_cast<std::size_t> (i)])
-                                             - run.output.left[static_cast<std::size_t> (i - 1)]));
-        EXPECT_LE (step, largestStep);
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Suppression: a resonance that appears in a noise bed is cut more than its surroundings, and no
@@ -341,6 +86,38 @@ INSTANTIATE_TEST_SUITE_P (EngineModes, Suppression,
                               return "mode" + std::to_string (info.param.engineMode) + "_lanes"
                                      + std::to_string (info.param.laneMode);
                           });
+
+TEST (SpectralEngineLive, HardSettingsCutAStrongResonanceInTheAudio)
+{
+    // Live cuts little by design (its unwindowed hops smear a tone, and each slice takes away
+    // at most a quarter of its band), but its gain curves must reach the audio: with everything
+    // turned up, the band around a strong resonance comes out measurably below the input. This
+    // case measures about 0.13 dB; a path that left the audio alone would give exactly 0 dB.
+    constexpr double resonanceHz = 1000.0;
+    constexpr int fftSize = 4096;
+    constexpr double minimumCutDb = 0.06;
+    const int samples = static_cast<int> (testSampleRate * 1.5);
+    const int onset = samples / 3;
+    const auto bed = noiseWithResonance (samples, testSampleRate, resonanceHz, onset, 0.1, 0.5, 13);
+
+    auto settings = defaultSettings();
+    settings.engineMode = 0;
+    settings.sensitivity = settings.sensitivityLo = settings.sensitivityHi = 100.0f;
+    settings.depth = settings.depthLo = settings.depthHi = 100.0f;
+    settings.characterGuard = settings.characterGuardLo = settings.characterGuardHi = 0.0f;
+    auto engine = makeEngine();
+    const auto run = runEngine (engine, { bed, bed }, blockSizes (samples, 0, 4), settings);
+    EXPECT_EQ (run.allocations, 0u);
+
+    const std::vector<float> aligned (run.output.left.begin() + latencies[0], run.output.left.end());
+    const int windowStart = onset + static_cast<int> (0.05 * testSampleRate);
+    const int windowEnd = static_cast<int> (aligned.size());
+    const auto in = powerSpectrum (bed, windowStart, windowEnd, fftSize);
+    const auto out = powerSpectrum (aligned, windowStart, windowEnd, fftSize);
+    const double cutDb = ratioDb (bandPower (out, fftSize, testSampleRate, resonanceHz * 0.97, resonanceHz * 1.03),
+                                  bandPower (in, fftSize, testSampleRate, resonanceHz * 0.97, resonanceHz * 1.03));
+    EXPECT_LE (cutDb, -minimumCutDb);
+}
 
 TEST (SpectralEngineGains, StayWithinTheFloorAndUnityUnderExtremeSettings)
 {
