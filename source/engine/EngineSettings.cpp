@@ -1,6 +1,7 @@
 #include "engine/EngineSettings.h"
 
 #include "processor/ParameterIds.h"
+#include "processor/ParameterRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,38 +21,32 @@ namespace
         float maximum;
     };
 
+    using namespace ParamRanges;
+
+    constexpr float choiceFirst = 0.0f;
+    constexpr float switchOff = 0.0f;
+    constexpr float switchOn = 1.0f;
+
     // Indexed by MainParam.
     constexpr MainSettingRow mainSettingTable[MainParam::Count] = {
-        { SettingKind::Continuous, 50.0f, 0.0f, 100.0f },   // sensitivity, percent
-        { SettingKind::Continuous, 50.0f, 0.0f, 100.0f },   // depth, percent
-        { SettingKind::Continuous, 60.0f, 0.0f, 100.0f },   // character guard, percent
-        { SettingKind::Continuous, 50.0f, 0.0f, 100.0f },   // sharpness focus, percent
-        { SettingKind::Choice, 0.0f, 0.0f, 3.0f },          // lane mode
-        { SettingKind::Choice, 1.0f, 0.0f, 2.0f },          // engine mode
-        { SettingKind::Continuous, 15.0f, 1.0f, 250.0f },   // attack, ms
-        { SettingKind::Continuous, 150.0f, 10.0f, 2000.0f }, // release, ms
-        { SettingKind::Continuous, 100.0f, 0.0f, 100.0f },  // mix, percent
-        { SettingKind::Continuous, 0.0f, -24.0f, 12.0f },   // output trim, dB
-        { SettingKind::Switch, 0.0f, 0.0f, 1.0f },          // bypass
+        { SettingKind::Continuous, sensitivityDefault, percentMin, percentMax },
+        { SettingKind::Continuous, depthDefault, percentMin, percentMax },
+        { SettingKind::Continuous, guardDefault, percentMin, percentMax },
+        { SettingKind::Continuous, focusDefault, percentMin, percentMax },
+        { SettingKind::Choice, float (laneModeDefault), choiceFirst, float (laneModeLast) },
+        { SettingKind::Choice, float (engineModeDefault), choiceFirst, float (engineModeLast) },
+        { SettingKind::Continuous, attackDefaultMs, attackMinMs, attackMaxMs },
+        { SettingKind::Continuous, releaseDefaultMs, releaseMinMs, releaseMaxMs },
+        { SettingKind::Continuous, mixDefault, percentMin, percentMax },
+        { SettingKind::Continuous, gainDefaultDb, trimMinDb, trimMaxDb },
+        { SettingKind::Switch, switchOff, switchOff, switchOn },
     };
 
-    constexpr std::int32_t laneModeFallback = 0;
-    constexpr std::int32_t engineModeFallback = 1;
-    constexpr std::uint32_t laneModeLast = 3;
-    constexpr std::uint32_t engineModeLast = 2;
+    constexpr std::int32_t laneModeFallback = laneModeDefault;
+    constexpr std::int32_t engineModeFallback = engineModeDefault;
+    constexpr auto laneModeLastIndex = static_cast<std::uint32_t> (laneModeLast);
+    constexpr auto engineModeLastIndex = static_cast<std::uint32_t> (engineModeLast);
 
-    constexpr float percentMin = 0.0f;
-    constexpr float percentMax = 100.0f;
-    constexpr float bandAttackMinMs = 1.0f;
-    constexpr float bandAttackMaxMs = 250.0f;
-    constexpr float bandReleaseMinMs = 10.0f;
-    constexpr float bandReleaseMaxMs = 2000.0f;
-    constexpr float bandAttackDefaultMs = 15.0f;
-    constexpr float bandReleaseDefaultMs = 150.0f;
-    constexpr float bandMixDefault = 100.0f;
-
-    constexpr float crossoverMinHz = 20.0f;
-    constexpr float crossoverMaxHz = 20000.0f;
     // Half an octave: the narrowest spacing allowed between the two crossovers of a lane.
     constexpr float halfOctaveRatio = 1.4142135f;
     constexpr float narrowestPairHighHz = 28.284271f;
@@ -60,7 +55,8 @@ namespace
 
     // Value indices 15..22 (sensitivity, depth, guard, focus; low then high band) and their defaults.
     constexpr int firstBandPercentIndex = 15;
-    constexpr float bandPercentDefaults[] = { 50.0f, 50.0f, 50.0f, 50.0f, 60.0f, 60.0f, 50.0f, 50.0f };
+    constexpr float bandPercentDefaults[] = { sensitivityDefault, sensitivityDefault, depthDefault, depthDefault,
+                                              guardDefault, guardDefault, focusDefault, focusDefault };
     constexpr int firstBandMixIndex = 27;
     constexpr int bandMixCount = 6;
 
@@ -184,9 +180,9 @@ EngineSettings sanitiseSettings (const EngineSettings& settings) noexcept
         *settingFieldPointer (result, index) = clampOrDefault (settingField (settings, index), settingMinimum (index),
                                                                settingMaximum (index), settingDefault (index));
 
-    if (static_cast<std::uint32_t> (settings.laneMode) > laneModeLast)
+    if (static_cast<std::uint32_t> (settings.laneMode) > laneModeLastIndex)
         result.laneMode = laneModeFallback;
-    if (static_cast<std::uint32_t> (settings.engineMode) > engineModeLast)
+    if (static_cast<std::uint32_t> (settings.engineMode) > engineModeLastIndex)
         result.engineMode = engineModeFallback;
 
     result.bypass = settings.bypass;
@@ -200,10 +196,10 @@ EngineSettings sanitiseSettings (const EngineSettings& settings) noexcept
         *value = clampOrDefault (*value, percentMin, percentMax, bandPercentDefaults[i]);
     }
 
-    result.attackMsLo = clampOrDefault (result.attackMsLo, bandAttackMinMs, bandAttackMaxMs, bandAttackDefaultMs);
-    result.attackMsHi = clampOrDefault (result.attackMsHi, bandAttackMinMs, bandAttackMaxMs, bandAttackDefaultMs);
-    result.releaseMsLo = clampOrDefault (result.releaseMsLo, bandReleaseMinMs, bandReleaseMaxMs, bandReleaseDefaultMs);
-    result.releaseMsHi = clampOrDefault (result.releaseMsHi, bandReleaseMinMs, bandReleaseMaxMs, bandReleaseDefaultMs);
+    result.attackMsLo = clampOrDefault (result.attackMsLo, attackMinMs, attackMaxMs, attackDefaultMs);
+    result.attackMsHi = clampOrDefault (result.attackMsHi, attackMinMs, attackMaxMs, attackDefaultMs);
+    result.releaseMsLo = clampOrDefault (result.releaseMsLo, releaseMinMs, releaseMaxMs, releaseDefaultMs);
+    result.releaseMsHi = clampOrDefault (result.releaseMsHi, releaseMinMs, releaseMaxMs, releaseDefaultMs);
 
     for (int i = 0; i < bandMixCount; ++i)
     {
@@ -220,8 +216,8 @@ bool validateSettings (const EngineSettings& settings) noexcept
         if (! finiteWithin (settingField (settings, index), settingMinimum (index), settingMaximum (index)))
             return false;
 
-    if (static_cast<std::uint32_t> (settings.laneMode) > laneModeLast
-        || static_cast<std::uint32_t> (settings.engineMode) > engineModeLast)
+    if (static_cast<std::uint32_t> (settings.laneMode) > laneModeLastIndex
+        || static_cast<std::uint32_t> (settings.engineMode) > engineModeLastIndex)
         return false;
 
     for (int index : { 6, 7, 8, 9 })
@@ -245,10 +241,10 @@ bool validateSettings (const EngineSettings& settings) noexcept
         if (! finiteWithin (settingField (settings, firstBandPercentIndex + i), percentMin, percentMax))
             return false;
 
-    if (! finiteWithin (settings.attackMsLo, bandAttackMinMs, bandAttackMaxMs)
-        || ! finiteWithin (settings.attackMsHi, bandAttackMinMs, bandAttackMaxMs)
-        || ! finiteWithin (settings.releaseMsLo, bandReleaseMinMs, bandReleaseMaxMs)
-        || ! finiteWithin (settings.releaseMsHi, bandReleaseMinMs, bandReleaseMaxMs))
+    if (! finiteWithin (settings.attackMsLo, attackMinMs, attackMaxMs)
+        || ! finiteWithin (settings.attackMsHi, attackMinMs, attackMaxMs)
+        || ! finiteWithin (settings.releaseMsLo, releaseMinMs, releaseMaxMs)
+        || ! finiteWithin (settings.releaseMsHi, releaseMinMs, releaseMaxMs))
         return false;
 
     for (int i = 0; i < bandMixCount; ++i)

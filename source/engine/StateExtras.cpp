@@ -1,5 +1,7 @@
 #include "engine/StateExtras.h"
 
+#include "processor/ParameterRanges.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,14 +19,7 @@ namespace
         float maximum;
     };
 
-    constexpr float percentMin = 0.0f;
-    constexpr float percentMax = 100.0f;
-    constexpr float bandMixDefault = 100.0f;
-    constexpr float inputGainMinDb = -24.0f;
-    constexpr float inputGainMaxDb = 24.0f;
-    constexpr float trimMinDb = -24.0f;
-    constexpr float trimMaxDb = 12.0f;
-    constexpr float gainDefaultDb = 0.0f;
+    using namespace ParamRanges;
     constexpr float switchOn = 1.0f;
     constexpr float switchOff = 0.0f;
     constexpr float switchThreshold = 0.5f;

@@ -1,6 +1,7 @@
 #include "processor/ParameterLayout.h"
 
 #include "processor/ParameterIds.h"
+#include "processor/ParameterRanges.h"
 
 #include <memory>
 
@@ -15,29 +16,7 @@ namespace
     constexpr float crossoverSkew = 0.25f;
     constexpr float linearSkew = 1.0f;
 
-    constexpr float percentMin = 0.0f;
-    constexpr float percentMax = 100.0f;
-    constexpr float attackMinMs = 1.0f;
-    constexpr float attackMaxMs = 250.0f;
-    constexpr float releaseMinMs = 10.0f;
-    constexpr float releaseMaxMs = 2000.0f;
-    constexpr float trimMinDb = -24.0f;
-    constexpr float trimMaxDb = 12.0f;
-    constexpr float inputGainMinDb = -24.0f;
-    constexpr float inputGainMaxDb = 24.0f;
-    constexpr float crossoverMinHz = 20.0f;
-    constexpr float crossoverMaxHz = 20000.0f;
-
-    constexpr float sensitivityDefault = 50.0f;
-    constexpr float depthDefault = 50.0f;
-    constexpr float guardDefault = 60.0f;
-    constexpr float focusDefault = 50.0f;
-    constexpr float attackDefaultMs = 15.0f;
-    constexpr float releaseDefaultMs = 150.0f;
-    constexpr float gainDefaultDb = 0.0f;
-    constexpr float bandMixDefault = 100.0f;
-    constexpr int laneModeDefaultIndex = 0;
-    constexpr int engineModeDefaultIndex = 1;
+    using namespace ParamRanges;
 
     juce::ParameterID idOf (const char* id)
     {
@@ -117,9 +96,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     addFloat (layout, percent (ParamIds::characterGuard, "Character Guard", guardDefault));
     addFloat (layout, percent (ParamIds::sharpnessFocus, "Sharpness Focus", focusDefault));
     addChoice (layout, ParamIds::laneMode, "Lane Mode",
-               { "L/R Linked", "L/R Independent", "M/S Linked", "M/S Independent" }, laneModeDefaultIndex);
+               { "L/R Linked", "L/R Independent", "M/S Linked", "M/S Independent" }, laneModeDefault);
     addChoice (layout, ParamIds::engineMode, "Engine Mode", { "Live", "Quality/Studio", "Deep" },
-               engineModeDefaultIndex);
+               engineModeDefault);
     addFloat (layout, attack (ParamIds::attack, "Attack"));
     addFloat (layout, release (ParamIds::release, "Release"));
     addFloat (layout, trim (ParamIds::outputTrimDb, "Output Trim"));
