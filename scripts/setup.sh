@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils fonts-dejavu-core
+  libxtst-dev x11-apps netpbm
 )
 
 missing=()
