@@ -44,6 +44,18 @@ inline ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour
                                          << tolerance << " of 0x" << expected.toDisplayString (true);
 }
 
+/** True when both images have the same size and identical pixels. */
+inline bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
 /** Sum of the channel values of a colour: a simple brightness for "lighter/darker than" checks. */
 inline int channelSum (juce::Colour colour)
 {
