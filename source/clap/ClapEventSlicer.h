@@ -20,7 +20,8 @@ void sliceBlockAtEvents (const clap_input_events_t* events,
                          ProcessSlice&& processSlice)
 {
     uint32_t position = 0;
-    const uint32_t eventCount = events != nullptr && events->size != nullptr ? events->size (events) : 0;
+    const uint32_t eventCount =
+        events != nullptr && events->size != nullptr && events->get != nullptr ? events->size (events) : 0;
 
     for (uint32_t i = 0; i < eventCount; ++i)
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace brindlewood::quenchlet::clap
 {
@@ -19,10 +20,6 @@ namespace
 
     // Stepped parameters with at most this many values are matched by their texts when parsing.
     constexpr double maxEnumeratedSteps = 1024.0;
-
-    // The parameter applyEvent is setting on this thread, so that the listener can tell the
-    // host's own changes (not echoed back) from the plug-in's.
-    thread_local const juce::AudioProcessorParameter* parameterSetByHost = nullptr;
 
     juce::String idStringOf (const juce::AudioProcessorParameter& parameter, int index)
     {
@@ -216,16 +213,20 @@ void ClapParams::applyEvent (const clap_event_header_t& header) noexcept
         return;
 
     const float normalised = toNormalised (*entry, event.value);
-    const auto* previous = parameterSetByHost;
-    parameterSetByHost = entry->parameter;
+    const auto* previousParameter = parameterSetByHost.exchange (entry->parameter, std::memory_order_relaxed);
+    const auto previousThread = threadSettingForHost.exchange (std::this_thread::get_id(), std::memory_order_relaxed);
     entry->parameter->setValue (normalised);
     entry->parameter->sendValueChangedMessageToListeners (normalised);
-    parameterSetByHost = previous;
+    threadSettingForHost.store (previousThread, std::memory_order_relaxed);
+    parameterSetByHost.store (previousParameter, std::memory_order_relaxed);
 }
 
-bool ClapParams::isBeingSetByHost (const juce::AudioProcessorParameter* parameter) noexcept
+bool ClapParams::isBeingSetByHost (const juce::AudioProcessorParameter* parameter) const noexcept
 {
-    return parameter != nullptr && parameter == parameterSetByHost;
+    // The listener runs inside setValue on the thread that applies the event; a change another
+    // thread makes meanwhile is the plug-in's own.
+    return parameter != nullptr && parameter == parameterSetByHost.load (std::memory_order_relaxed)
+        && threadSettingForHost.load (std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 void ClapParams::noteValueChange (int parameterIndex, float normalisedValue) noexcept

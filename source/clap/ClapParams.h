@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,8 +45,8 @@ public:
         while inactive); no allocation. */
     void applyEvent (const clap_event_header_t& header) noexcept;
 
-    /** True while applyEvent is setting this parameter on the calling thread, i.e. the change is the host's own. */
-    static bool isBeingSetByHost (const juce::AudioProcessorParameter* parameter) noexcept;
+    /** True while applyEvent is setting this parameter on the calling thread, i.e. the change is the host's own. Any thread. */
+    bool isBeingSetByHost (const juce::AudioProcessorParameter* parameter) const noexcept;
 
     /** Remembers a value the plug-in set itself, to be reported to the host. Any thread; lock-free. */
     void noteValueChange (int parameterIndex, float normalisedValue) noexcept;
@@ -80,6 +81,12 @@ private:
     std::unique_ptr<std::atomic<uint32_t>[]> pendingFlags;
     std::unique_ptr<std::atomic<float>[]> pendingValues;
     std::atomic<bool> hasPending { false };
+
+    // The parameter applyEvent is setting and the thread it runs on, so that the listener can
+    // tell the host's own changes (not echoed back) from the plug-in's. Kept per instance: a
+    // thread_local in a dlopen'ed module may allocate on its first touch on the audio thread.
+    std::atomic<const juce::AudioProcessorParameter*> parameterSetByHost { nullptr };
+    std::atomic<std::thread::id> threadSettingForHost {};
 };
 
 } // namespace brindlewood::quenchlet::clap

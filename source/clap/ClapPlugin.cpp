@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace brindlewood::quenchlet::clap
 {
@@ -21,17 +22,28 @@ namespace
     // The state is a short text; anything beyond this is not ours and is refused unread.
     constexpr std::size_t maxStateBytes = 1 << 20;
 
-    // Raised while this thread is inside process or flush: a change made there reaches the host
-    // as an output event of the same call, so no flush needs requesting.
-    thread_local bool isInsideAudioCall = false;
+    static_assert (std::atomic<std::thread::id>::is_always_lock_free, "the audio thread may not wait on a lock");
 
-    struct AudioCallScope
+    /** Marks the calling thread as the one inside process or flush of an instance until the
+        scope ends (a thread id per instance: a thread_local in a dlopen'ed module may allocate
+        on its first touch, which the audio thread must not do). */
+    class AudioCallScope
     {
-        AudioCallScope() noexcept : wasInside (isInsideAudioCall) { isInsideAudioCall = true; }
-        ~AudioCallScope() { isInsideAudioCall = wasInside; }
+    public:
+        explicit AudioCallScope (std::atomic<std::thread::id>& threadInsideToUse) noexcept
+            : threadInside (threadInsideToUse),
+              previous (threadInside.exchange (std::this_thread::get_id(), std::memory_order_relaxed))
+        {
+        }
+
+        ~AudioCallScope() { threadInside.store (previous, std::memory_order_relaxed); }
+
         AudioCallScope (const AudioCallScope&) = delete;
         AudioCallScope& operator= (const AudioCallScope&) = delete;
-        bool wasInside;
+
+    private:
+        std::atomic<std::thread::id>& threadInside;
+        std::thread::id previous;
     };
 } // namespace
 
@@ -45,7 +57,7 @@ ClapPlugin::~ClapPlugin()
     if (isActive.load())
         deactivate();
 
-    if (hostTimers != nullptr && dispatchTimerId != CLAP_INVALID_ID)
+    if (hostTimers != nullptr && hostTimers->unregister_timer != nullptr && dispatchTimerId != CLAP_INVALID_ID)
         hostTimers->unregister_timer (&host, dispatchTimerId);
 
     if (processor != nullptr)
@@ -112,6 +124,16 @@ bool ClapPlugin::activate (double sampleRate, uint32_t minFrames, uint32_t maxFr
         isActivating.store (true);
         processor->setPlayConfigDetails (channelCount, channelCount, sampleRate, maxBlock);
         processor->prepareToPlay (sampleRate, maxBlock);
+
+        // A processor that cannot run at these settings (its engine refuses the rate) suspends
+        // itself and would only ever output silence: the host must hear that activation failed.
+        if (processor->isSuspended())
+        {
+            processor->releaseResources();
+            isActivating.store (false);
+            return false;
+        }
+
         audio.prepare();
         isActivating.store (false);
     }
@@ -143,8 +165,8 @@ void ClapPlugin::deactivate()
 
 bool ClapPlugin::startProcessing() noexcept
 {
-    // JUCE processors have no separate processing state: prepared means ready.
-    return true;
+    // JUCE processors have no separate processing state: prepared (active) means ready.
+    return isActive.load();
 }
 
 void ClapPlugin::stopProcessing() noexcept
@@ -162,7 +184,7 @@ void ClapPlugin::reset() noexcept
 
 clap_process_status ClapPlugin::process (const clap_process_t& processData) noexcept
 {
-    const AudioCallScope scope;
+    const AudioCallScope scope (threadInsideAudioCall);
 
     if (processor == nullptr || ! isActive.load (std::memory_order_relaxed))
         return CLAP_PROCESS_ERROR;
@@ -210,8 +232,8 @@ bool ClapPlugin::selectAudioPortsConfig (clap_id configId)
 
 void ClapPlugin::flushParams (const clap_input_events_t* in, const clap_output_events_t* out) noexcept
 {
-    const AudioCallScope scope;
-    const uint32_t count = in != nullptr && in->size != nullptr ? in->size (in) : 0;
+    const AudioCallScope scope (threadInsideAudioCall);
+    const uint32_t count = in != nullptr && in->size != nullptr && in->get != nullptr ? in->size (in) : 0;
 
     for (uint32_t i = 0; i < count; ++i)
         if (const auto* header = in->get (in, i); header != nullptr)
@@ -289,7 +311,7 @@ void ClapPlugin::onTimer (clap_id timerId)
 
 void ClapPlugin::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue)
 {
-    if (isLoadingState.load() || ClapParams::isBeingSetByHost (processor->getParameters()[parameterIndex]))
+    if (isLoadingState.load() || params.isBeingSetByHost (processor->getParameters()[parameterIndex]))
         return;
 
     params.noteValueChange (parameterIndex, newValue);
@@ -313,14 +335,19 @@ void ClapPlugin::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetai
     if (details.latencyChanged)
         latencyMayHaveChanged();
 
-    if (details.parameterInfoChanged && ! isInsideAudioCall && hostParams != nullptr && hostParams->rescan != nullptr
+    if (details.parameterInfoChanged && ! isInsideAudioCall() && hostParams != nullptr && hostParams->rescan != nullptr
         && juce::MessageManager::existsAndIsCurrentThread())
         hostParams->rescan (&host, CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_INFO);
 }
 
+bool ClapPlugin::isInsideAudioCall() const noexcept
+{
+    return threadInsideAudioCall.load (std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
 void ClapPlugin::requestFlushOutsideProcessing() const
 {
-    if (! isInsideAudioCall && hostParams != nullptr && hostParams->request_flush != nullptr)
+    if (! isInsideAudioCall() && hostParams != nullptr && hostParams->request_flush != nullptr)
         hostParams->request_flush (&host);
 }
 

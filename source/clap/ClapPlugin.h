@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace brindlewood::quenchlet::clap
 {
@@ -34,13 +35,15 @@ public:
     /** Makes the processor and looks up the host's extensions; false if no processor could be made. */
     bool init();
 
-    /** Prepares the processor for a sample rate and a largest block; false if already active or the arguments are unusable. */
+    /** Prepares the processor for a sample rate and a largest block; false if already active,
+        the arguments are unusable or the processor cannot run at them (e.g. a rate outside
+        8000..384000 Hz), in which case the instance stays inactive. */
     bool activate (double sampleRate, uint32_t minFrames, uint32_t maxFrames);
 
     /** Releases the processor's resources. */
     void deactivate();
 
-    /** Start of processing; always succeeds. Audio thread. */
+    /** Start of processing; false while inactive. Audio thread. */
     bool startProcessing() noexcept;
 
     /** End of processing; nothing to do. Audio thread. */
@@ -88,6 +91,7 @@ private:
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex) override;
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex) override;
 
+    bool isInsideAudioCall() const noexcept;
     void requestFlushOutsideProcessing() const;
     void latencyMayHaveChanged();
 
@@ -106,6 +110,10 @@ private:
     std::atomic<bool> isActivating { false };
     std::atomic<bool> isLoadingState { false };
     std::atomic<int> reportedLatency { 0 };
+
+    // The thread inside process or flush, if any: a change made there reaches the host as an
+    // output event of the same call, so no flush needs requesting.
+    std::atomic<std::thread::id> threadInsideAudioCall {};
 
     ClapAudioBridge audio;
 

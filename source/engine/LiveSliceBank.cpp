@@ -24,16 +24,28 @@ constexpr int groupSize = 8;
 // while the input is silent.
 constexpr float stateFlushLevel = 1.0e-20f;
 
-// A weight of (1e-3)^2 * amount removes less than -130 dB of a band: close enough to land on the target.
-constexpr float snapDistance = 1.0e-3f;
+// A stage weight within this of its solved value lands on it: the step takes at most -100 dB
+// of a band, and a released stage reaches exactly 0 (no filtering at all) instead of creeping
+// towards it.
+constexpr float snapDistance = 1.0e-5f;
+// A slice whose centre lies closer than this share of a filter's bandwidth to the filter's
+// centre acts through that filter: two stages at one frequency cannot meet two targets.
+constexpr float mergeShareOfBandwidth = 0.1f;
+// The stage gains are solved by Gauss-Seidel sweeps. At every filter's centre the other filters'
+// skirts together pass on less than 0.8 of their own cuts (in dB), so each sweep shrinks the
+// error by at least that factor; typical curves settle within two to five sweeps.
+constexpr int maxSolveSweeps = 16;
+constexpr float solveTolerance = 1.0e-3f;  // relative change of a stage's centre power gain (0.004 dB)
+constexpr int productLanes = 4;
+constexpr int laneCount = 2;
 
 bool isSampleRateAcceptable (float sampleRateHz) noexcept
 {
     return std::isfinite (sampleRateHz) && sampleRateHz >= minSampleRateHz && sampleRateHz <= maxSampleRateHz;
 }
 
-/** Lowest gain of the curve over each filter's bins, or 1 everywhere when the curve does not
-    fit the bank (wrong record, or values outside 0..1). */
+/** Each filter's target (the lowest gain of the curve over its target bins), or 1 everywhere
+    when the curve does not fit the bank (wrong record, or values outside 0..1). */
 bool fillTargets (const LiveSliceBank& bank, const GainCurve& curve, float* targets) noexcept
 {
     std::fill (targets, targets + LiveSliceBank::sliceCount, 1.0f);
@@ -54,23 +66,81 @@ bool fillTargets (const LiveSliceBank& bank, const GainCurve& curve, float* targ
 
     for (std::int32_t f = 0; f < bank.filterCount; ++f)
     {
-        const auto* first = curve.gains.data + bank.firstBin[f];
-        const auto* last = curve.gains.data + bank.lastBin[f] + 1;
+        const auto* first = curve.gains.data + bank.targetFirstBin[f];
+        const auto* last = curve.gains.data + bank.targetLastBin[f] + 1;
         targets[f] = *std::min_element (first, last);
     }
     return true;
 }
 
-/** Advances a smoothed gain by one sample and returns its squared reduction. Within
-    snapDistance of its target the gain lands on it, so that it reaches 1 (no filtering at all)
-    instead of stalling just below it in single precision. */
-inline float smoothedWeight (float& smoothed, float target, float attackStep, float releaseStep) noexcept
+/** Solves the stage weights of both lanes for their targets. With p_j = (1 - w_j)^2 the power
+    gain of stage j alone at its centre, the cascade's power gain at filter i's centre is
+    p_i * prod_{j != i} (1 - skirt_ij + skirt_ij p_j); projected Gauss-Seidel sweeps set each
+    p_i to target_i^2 over its neighbours' product, or to 1 where the neighbours alone already
+    cut deeper than the target. The two lanes are solved side by side, so that their
+    independent chains of multiplications overlap. */
+void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const float* targets2,
+                        float* weights1, float* weights2) noexcept
 {
-    const float t = smoothed;
-    const float moved = t + (target - t) * (target < t ? attackStep : releaseStep);
-    const float next = std::abs (target - moved) < snapDistance ? target : moved;
-    smoothed = next;
-    return (1.0f - next) * (1.0f - next);
+    constexpr int size = LiveSliceBank::maxFilterCount;
+    const int count = bank.filterCount;
+    // Entries at and above count stay 1 and meet skirt 0, rest 1: they never cut.
+    alignas (16) float power[laneCount][size];
+    float wanted[laneCount][size];
+    bool isCutting = false;
+    for (int f = 0; f < size; ++f)
+    {
+        wanted[0][f] = f < count ? targets1[f] * targets1[f] : 1.0f;
+        wanted[1][f] = f < count ? targets2[f] * targets2[f] : 1.0f;
+        power[0][f] = wanted[0][f];
+        power[1][f] = wanted[1][f];
+        isCutting = isCutting || wanted[0][f] < 1.0f || wanted[1][f] < 1.0f;
+    }
+
+    for (int sweep = 0; isCutting && sweep < maxSolveSweeps; ++sweep)
+    {
+        bool isSettled = true;
+        for (int i = 0; i < count; ++i)
+        {
+            // The diagonal holds skirt 0 and rest 1, so a stage's own term is 1. Partial
+            // products keep the multiplications independent (and in vector registers).
+            const float* rest = bank.skirtRest[i];
+            const float* skirt = bank.skirt[i];
+            float partial[laneCount][productLanes] = { { 1.0f, 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f, 1.0f } };
+            for (int j = 0; j < size; j += productLanes)
+                for (int lane = 0; lane < laneCount; ++lane)
+                    for (int part = 0; part < productLanes; ++part)
+                        partial[lane][part] *= rest[j + part] + skirt[j + part] * power[lane][j + part];
+
+            for (int lane = 0; lane < laneCount; ++lane)
+            {
+                const float* parts = partial[lane];
+                const float others = (parts[0] * parts[1]) * (parts[2] * parts[3]);
+                const float p = wanted[lane][i] < others ? wanted[lane][i] / others : 1.0f;
+                isSettled = isSettled && std::abs (p - power[lane][i]) <= solveTolerance * p;
+                power[lane][i] = p;
+            }
+        }
+        if (isSettled)
+            break;
+    }
+
+    for (int f = 0; f < count; ++f)
+    {
+        weights1[f] = 1.0f - std::sqrt (power[0][f]);
+        weights2[f] = 1.0f - std::sqrt (power[1][f]);
+    }
+}
+
+/** Advances a smoothed stage weight by one sample towards its solved value and returns it.
+    Within snapDistance of the solved value the weight lands on it. */
+inline float advanceWeight (float& weight, float solved, float attackStep, float releaseStep) noexcept
+{
+    const float w = weight;
+    const float moved = w + (solved - w) * (solved > w ? attackStep : releaseStep);
+    const float next = std::abs (solved - moved) < snapDistance ? solved : moved;
+    weight = next;
+    return next;
 }
 
 /** Zeroes both states of a lane when either went non-finite, and flushes tiny ones. */
@@ -102,6 +172,7 @@ bool LiveSliceBank::setup (std::uint8_t modeToUse, float sampleRateHz) noexcept
     const float binHz = sampleRateHz / static_cast<float> (fftSize);
     const float nyquistHz = sampleRateHz / 2.0f;
     const float maxCentre = nyquistHz * maxCentreShareOfNyquist;
+    double tangent[sliceCount] {};
 
     for (int s = 0; s < sliceCount; ++s)
     {
@@ -114,28 +185,56 @@ bool LiveSliceBank::setup (std::uint8_t modeToUse, float sampleRateHz) noexcept
         centreHz[s] = fc;
         q[s] = sliceQValue;
 
-        // Slices clamped to the same centre would stack identical filters and multiply the cut
-        // there: they share one filter, which covers all their bins.
-        if (filterCount > 0 && centreHz[s - 1] == fc)
+        // Slices clamped to (about) the same centre would stack filters at one frequency: they
+        // share one filter, which takes the deepest cut from its centre upwards.
+        if (filterCount > 0)
         {
-            filterOfSlice[s] = filterCount - 1;
-            lastBin[filterCount - 1] = hi - 1;
-            continue;
+            const int last = filterCount - 1;
+            const float bandwidthHz = filterHz[last] * k[last];
+            if (std::abs (fc - filterHz[last]) < mergeShareOfBandwidth * bandwidthHz)
+            {
+                filterOfSlice[s] = last;
+                targetLastBin[last] = hi - 1;
+                continue;
+            }
         }
 
+        if (filterCount == maxFilterCount)
+        {
+            *this = LiveSliceBank {};
+            return false;
+        }
         const int filter = filterCount++;
         filterOfSlice[s] = filter;
-        firstBin[filter] = lo;
-        lastBin[filter] = hi - 1;
+        targetFirstBin[filter] = centreBin;
+        targetLastBin[filter] = centreBin;
+        filterHz[filter] = fc;
 
         // Trapezoidal SVF coefficients (Simper): g = tan(pi fc / fs), k = 1 / Q.
         const double g = std::tan (pi * static_cast<double> (fc) / static_cast<double> (sampleRateHz));
         const double damping = 1.0 / static_cast<double> (sliceQValue);
         const double c1 = 1.0 / (1.0 + g * (g + damping));
+        tangent[filter] = g;
         a1[filter] = static_cast<float> (c1);
         a2[filter] = static_cast<float> (g * c1);
         a3[filter] = static_cast<float> (g * g * c1);
         k[filter] = static_cast<float> (damping);
+    }
+
+    // The unity-peak band-pass k s / (s^2 + k s + 1), bilinear-mapped (s = j tan(w / 2) / g at
+    // frequency w), has |BP|^2 = 1 / (1 + ((1 - W^2) / (k W))^2) with W = tan(w / 2) / g.
+    for (int i = 0; i < maxFilterCount; ++i)
+        std::fill (std::begin (skirtRest[i]), std::end (skirtRest[i]), 1.0f);
+    for (int i = 0; i < filterCount; ++i)
+    {
+        for (int j = 0; j < filterCount; ++j)
+        {
+            const double warped = tangent[i] / tangent[j];
+            const double detuning = (1.0 - warped * warped) / (static_cast<double> (k[j]) * warped);
+            const double power = i == j ? 0.0 : 1.0 / (1.0 + detuning * detuning);
+            skirt[i][j] = static_cast<float> (power);
+            skirtRest[i][j] = static_cast<float> (1.0 - power);
+        }
     }
 
     paddedFilterCount = ((filterCount + groupSize - 1) / groupSize) * groupSize;
@@ -149,12 +248,8 @@ void LiveSliceBank::reset() noexcept
     lastFrameIndex = -1;
     std::fill (std::begin (target1), std::end (target1), 1.0f);
     std::fill (std::begin (target2), std::end (target2), 1.0f);
-    std::fill (std::begin (smoothed1), std::end (smoothed1), 1.0f);
-    std::fill (std::begin (smoothed2), std::end (smoothed2), 1.0f);
-    std::fill (std::begin (ic1Lane1), std::end (ic1Lane1), 0.0f);
-    std::fill (std::begin (ic2Lane1), std::end (ic2Lane1), 0.0f);
-    std::fill (std::begin (ic1Lane2), std::end (ic1Lane2), 0.0f);
-    std::fill (std::begin (ic2Lane2), std::end (ic2Lane2), 0.0f);
+    for (auto* values : { stageTarget1, stageTarget2, weight1, weight2, ic1Lane1, ic2Lane1, ic1Lane2, ic2Lane2 })
+        std::fill (values, values + sliceCount, 0.0f);
 }
 
 void LiveSliceBank::process (const LiveSliceParams& params,
@@ -172,8 +267,7 @@ void LiveSliceBank::process (const LiveSliceParams& params,
         return;
 
     const bool paramsUsable = std::isfinite (params.attackMs) && params.attackMs > 0.0f
-                           && std::isfinite (params.releaseMs) && params.releaseMs > 0.0f
-                           && std::isfinite (params.amount) && params.amount >= 0.0f && params.amount <= 1.0f;
+                           && std::isfinite (params.releaseMs) && params.releaseMs > 0.0f;
     if (! prepared || sampleRateHz != sampleRate || curveBins != bins || ! paramsUsable)
     {
         if (outputLane1 != inputLane1)
@@ -186,17 +280,12 @@ void LiveSliceBank::process (const LiveSliceParams& params,
     if (fillTargets (*this, gainsLane1, target1))
         lastFrameIndex = gainsLane1.frameIndex;
     fillTargets (*this, gainsLane2, target2);
+    solveStageWeights (*this, target1, target2, stageTarget1, stageTarget2);
 
     // One-pole smoothing per sample: coefficient 1 - exp(-1 / (time * fs)).
     const double fs = static_cast<double> (sampleRate);
     const float attackStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.attackMs / msPerSecond * fs)));
     const float releaseStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.releaseMs / msPerSecond * fs)));
-
-    // k turns the SVF's band-pass v1 (peak gain Q) into a unity-peak band-pass. Inert padding
-    // filters have k = 0 and all-zero coefficients, so their weight and states stay 0.
-    alignas (32) float depth[sliceCount] {};
-    for (int f = 0; f < paddedFilterCount; ++f)
-        depth[f] = params.amount * k[f];
 
     const int count = filterCount;
     const int padded = paddedFilterCount;
@@ -204,23 +293,24 @@ void LiveSliceBank::process (const LiveSliceParams& params,
     // Per sample, only the chain through the filters is serial; everything else runs across
     // filters in loops that vectorise. The band-pass v1 = a1 ic1 + a2 (y - ic2) splits into
     // a2 y + c with c = a1 ic1 - a2 ic2 known before y, so each stage y - w k v1 becomes one
-    // multiply-subtract on the chain: y = alpha y - beta.
+    // multiply-subtract on the chain: y = alpha y - beta. k turns the SVF's band-pass v1 (peak
+    // gain Q) into the unity-peak band-pass; inert padding filters have k = 0 and all-zero
+    // coefficients, so their weight and states stay 0.
     alignas (32) float alpha1[sliceCount], beta1[sliceCount], offset1[sliceCount], stageIn1[sliceCount] {};
     alignas (32) float alpha2[sliceCount], beta2[sliceCount], offset2[sliceCount], stageIn2[sliceCount] {};
 
     for (std::int32_t i = 0; i < n; ++i)
     {
-        // The weight (1 - t)^2 settles at (1 - target)^2, the product of the smoothed and the
-        // target reduction, but moves smoothly per sample instead of stepping with every curve.
+        // The weights glide to their solved values per sample instead of stepping with every curve.
         for (int f = 0; f < padded; ++f)
         {
-            const float w1 = depth[f] * smoothedWeight (smoothed1[f], target1[f], attackStep, releaseStep);
+            const float w1 = k[f] * advanceWeight (weight1[f], stageTarget1[f], attackStep, releaseStep);
             const float c1 = a1[f] * ic1Lane1[f] - a2[f] * ic2Lane1[f];
             alpha1[f] = 1.0f - w1 * a2[f];
             beta1[f] = w1 * c1;
             offset1[f] = c1;
 
-            const float w2 = depth[f] * smoothedWeight (smoothed2[f], target2[f], attackStep, releaseStep);
+            const float w2 = k[f] * advanceWeight (weight2[f], stageTarget2[f], attackStep, releaseStep);
             const float c2 = a1[f] * ic1Lane2[f] - a2[f] * ic2Lane2[f];
             alpha2[f] = 1.0f - w2 * a2[f];
             beta2[f] = w2 * c2;
@@ -282,11 +372,23 @@ int LiveSliceBank::sliceFilter (int slice) const noexcept
     return slice >= 0 && slice < sliceCount ? filterOfSlice[slice] : -1;
 }
 
+float LiveSliceBank::filterCentreHz (int filter) const noexcept
+{
+    return filter >= 0 && filter < filterCount ? filterHz[filter] : 0.0f;
+}
+
 float LiveSliceBank::smoothedGain (int lane, int filter) const noexcept
 {
     if (filter < 0 || filter >= sliceCount)
         return 1.0f;
-    return lane == 0 ? smoothed1[filter] : smoothed2[filter];
+    return 1.0f - (lane == 0 ? weight1[filter] : weight2[filter]);
+}
+
+float LiveSliceBank::stageTargetGain (int lane, int filter) const noexcept
+{
+    if (filter < 0 || filter >= sliceCount)
+        return 1.0f;
+    return 1.0f - (lane == 0 ? stageTarget1[filter] : stageTarget2[filter]);
 }
 
 float LiveSliceBank::targetGain (int lane, int filter) const noexcept

@@ -10,31 +10,39 @@ namespace brindlewood::quenchlet
 /** The Live mode's fixed resynthesis parameters. */
 constexpr float liveBankAttackMs = 5.0f;
 constexpr float liveBankReleaseMs = 50.0f;
-constexpr float liveBankAmount = 0.25f;
 
 /** Parameters of one LiveSliceBank::process call. */
 struct LiveSliceParams
 {
-    float attackMs = liveBankAttackMs;    // slice gain smoothing towards a deeper cut, > 0
-    float releaseMs = liveBankReleaseMs;  // slice gain smoothing back towards 1, > 0
-    float amount = liveBankAmount;        // share of each slice's band removed at full cut, 0..1
+    float attackMs = liveBankAttackMs;    // stage gain smoothing towards a deeper cut, > 0
+    float releaseMs = liveBankReleaseMs;  // stage gain smoothing back towards 1, > 0
 };
 
 /** The Live mode's resynthesis path: a bank of band-pass filters, one per slice of the
-    512-point Live spectrum (32 slices of 8 or 9 bins), each taking away a share of its band
-    as the frame's gain curve asks for a cut in that slice.
+    512-point Live spectrum (32 slices of 8 or 9 bins), which together cut each slice's centre
+    by the gain the frame's curve shows there.
 
     The filters are trapezoidal state-variable filters (A. Simper, "Linear trapezoidal
-    integrated state variable filter", Cytomic 2013) with the band-pass normalised to unity
-    peak gain. They run in series, each stage y = x - w * bandpass(x) with
-    w = amount * (1 - smoothed gain)^2 in 0..1, the smoothed gain following the lowest gain of
-    the slice's bins (its target) per sample; such a stage never raises
-    the level at any frequency, so the bank only ever removes level. Slice centres are clamped
-    to [20 Hz, 0.225 * fs]; slices that clamp to the same centre share one filter (16 filters
-    at every rate), which takes their deepest cut. Filter states and smoothed slice gains
-    carry over from call to call and are cleared only by setup() and reset().
+    integrated state variable filter", Cytomic 2013) with the band-pass BP normalised to unity
+    peak gain. They run in series, each stage y = x - w * BP(x) with 0 <= w <= 1; such a stage
+    never raises the level at any frequency (BP lies on the circle |BP - 1/2| = 1/2), so the
+    bank only ever removes level. A stage alone has the gain 1 - w at its centre, but the
+    neighbouring stages' skirts cut there too. Because |1 - w BP|^2 = 1 - (1 - (1 - w)^2) |BP|^2
+    on that circle, the cascade's power gain at every centre is a product of the stages' own
+    centre power gains, which a few Gauss-Seidel sweeps per call solve for so that the cascade
+    meets every filter's target at its centre. Where the neighbours alone already cut deeper
+    than a target, that stage stays open (nothing is ever boosted) and the centre is cut by the
+    neighbours' skirts. Each stage's weight follows its solved value per sample with the attack
+    time (deeper cut) or the release time.
 
-    The bank owns its coefficient and state arrays (fixed size, about 2 KB inside the struct),
+    A filter's target is the curve's gain at its centre bin. Slice centres are clamped to
+    [20 Hz, 0.225 * fs]; the slices above that clamp, and the slice whose centre lies within a
+    small fraction of a bandwidth below it, share one filter at that slice's centre, which takes
+    the lowest gain from its centre bin up to the top of the spectrum (15 filters at every
+    rate). Filter states and smoothed stage weights carry over from call to call and are cleared
+    only by setup() and reset().
+
+    The bank owns its coefficient and state arrays (fixed size, about 5 KB inside the struct),
     laid out structure-of-arrays. */
 struct LiveSliceBank
 {
@@ -42,6 +50,8 @@ struct LiveSliceBank
     static constexpr int fftSize = 512;
     static constexpr int hop = 128;
     static constexpr int bins = fftSize / 2 + 1;
+    // Slices 0..14 have centres below the clamp at every rate; all the others share one filter.
+    static constexpr int maxFilterCount = 16;
 
     /** Computes the slice filters for mode 0 at sampleRate (finite, 8000..384000 Hz), sets
         every gain to 1 and every state to 0. False (bank left unprepared) otherwise.
@@ -53,14 +63,14 @@ struct LiveSliceBank
     void reset() noexcept;
 
     /** Filters n samples of both lanes through the cascade (see above); with every gain 1 the
-        output equals the input exactly. Targets come from the two gain curves (the lowest gain
-        over each filter's bins); smoothed gains follow them per sample with the attack time
-        (deeper cut) or the release time and land on them once within 0.001. Nothing is
-        written when n <= 0 or a
-        pointer is null. When the bank is not prepared, sampleRate or bins do not match setup,
-        or the parameters are not finite and positive, the input is copied to the output.
-        A gain curve that is invalid or does not fit (mode 0, this rate and geometry, bins
-        values in 0..1) counts as all gains 1. Outputs may alias inputs. Audio-thread safe. */
+        output equals the input exactly. Targets come from the two gain curves; the stage gains
+        that meet them are solved once per call, and the stages' weights follow them per sample
+        with the attack time (deeper cut) or the release time and land on them once within
+        1e-5. Nothing is written when n <= 0 or a pointer is null. When the bank is not
+        prepared, sampleRate or bins do not match setup, or the times are not finite and
+        positive, the input is copied to the output. A gain curve that is invalid or does not
+        fit (mode 0, this rate and geometry, bins values in 0..1) counts as all gains 1.
+        Outputs may alias inputs. Audio-thread safe. */
     void process (const LiveSliceParams& params,
                   float sampleRate,
                   std::int32_t curveBins,
@@ -72,22 +82,28 @@ struct LiveSliceBank
                   float* outputLane1,
                   float* outputLane2) noexcept;
 
-    /** Centre frequency (Hz) the slice's filter is tuned to, after clamping. */
+    /** Centre frequency (Hz) of the slice, after clamping. */
     float sliceCentreHz (int slice) const noexcept;
     /** Q of the slice (centre over slice bandwidth, 0.35..8). */
     float sliceQ (int slice) const noexcept;
     /** Index of the filter that acts for the slice. */
     int sliceFilter (int slice) const noexcept;
-    /** Smoothed gain of a filter for lane 0 or 1 (1 = no cut). */
+    /** Centre frequency (Hz) of a filter. */
+    float filterCentreHz (int filter) const noexcept;
+    /** Smoothed gain of a filter's own stage at its centre for lane 0 or 1 (1 = no cut). */
     float smoothedGain (int lane, int filter) const noexcept;
-    /** Target gain of a filter for lane 0 or 1 from the last processed curve. */
+    /** Gain at its centre that a filter's stage moves towards for lane 0 or 1, solved from the
+        last processed curve together with the other stages. */
+    float stageTargetGain (int lane, int filter) const noexcept;
+    /** Target gain of a filter (the curve's gain at its centre) for lane 0 or 1 from the last
+        processed curve. */
     float targetGain (int lane, int filter) const noexcept;
 
     bool prepared = false;
     std::uint8_t mode = 0;
     float sampleRate = 0.0f;
     std::int64_t lastFrameIndex = -1;     // frame index of the last processed curve of lane 1
-    std::int32_t filterCount = 0;         // distinct filters (slices sharing a centre count once)
+    std::int32_t filterCount = 0;         // distinct filters (slices sharing a filter count once)
     std::int32_t paddedFilterCount = 0;   // filterCount rounded up to the vector group size
 
     // Per slice.
@@ -96,20 +112,28 @@ struct LiveSliceBank
     std::int32_t filterOfSlice[sliceCount] {};
 
     // Per filter (entries at and above filterCount are inert: zero coefficients and states).
-    std::int32_t firstBin[sliceCount] {};
-    std::int32_t lastBin[sliceCount] {};
+    std::int32_t targetFirstBin[sliceCount] {};  // the lowest gain over these bins is the target
+    std::int32_t targetLastBin[sliceCount] {};
+    float filterHz[sliceCount] {};
     alignas (32) float a1[sliceCount] {};
     alignas (32) float a2[sliceCount] {};
     alignas (32) float a3[sliceCount] {};
     alignas (32) float k[sliceCount] {};
     alignas (32) float target1[sliceCount] {};
     alignas (32) float target2[sliceCount] {};
-    alignas (32) float smoothed1[sliceCount] {};
-    alignas (32) float smoothed2[sliceCount] {};
+    alignas (32) float stageTarget1[sliceCount] {};  // solved stage weights w, 0..1
+    alignas (32) float stageTarget2[sliceCount] {};
+    alignas (32) float weight1[sliceCount] {};       // smoothed stage weights w, 0..1
+    alignas (32) float weight2[sliceCount] {};
     alignas (32) float ic1Lane1[sliceCount] {};
     alignas (32) float ic2Lane1[sliceCount] {};
     alignas (32) float ic1Lane2[sliceCount] {};
     alignas (32) float ic2Lane2[sliceCount] {};
+
+    // Filter i's centre as filter j's band-pass sees it: skirt[i][j] = |BP_j|^2 at filter i's
+    // centre (0 on the diagonal), skirtRest[i][j] = 1 - skirt[i][j].
+    float skirt[maxFilterCount][maxFilterCount] {};
+    float skirtRest[maxFilterCount][maxFilterCount] {};
 };
 
 } // namespace brindlewood::quenchlet

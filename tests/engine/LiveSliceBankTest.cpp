@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -43,6 +44,15 @@ int sliceFirstBin (int slice)
 {
     return (bins * slice) >> 5;
 }
+
+/** Centre bin of a slice: the bin whose gain a slice below the centre clamp is cut by. */
+int sliceCentreBin (int slice)
+{
+    return (sliceFirstBin (slice) + sliceFirstBin (slice + 1) - 1) / 2;
+}
+
+/** Slices whose centres lie below the clamp at 0.225 fs, each with a filter of its own. */
+constexpr int unclampedSlices = 15;
 
 /** Ways of drawing a random gain curve: every shape a detector might produce, and the worst case
     (every slice fully cut). */
@@ -158,21 +168,28 @@ TEST (LiveSliceBankTest, SliceLayoutFollowsTheLiveSpectrum)
         EXPECT_NEAR (bank.sliceQ (c.slice), c.q, 1.0e-5f);
     }
 
-    // Slices clamped to the top centre act through one filter that covers all their bins.
+    // Each slice below the clamp has a filter of its own, cut by the gain at its centre bin.
+    // The slices clamped to the top centre, which lies within a fraction of a bandwidth of slice
+    // 14's centre, act through slice 14's filter, cut by the lowest gain from there upwards.
     for (const float rateHz : { 8000.0f, 48000.0f, 384000.0f })
     {
         SCOPED_TRACE (testing::Message() << rateHz << " Hz");
         LiveSliceBank bank;
         ASSERT_TRUE (bank.setup (0, rateHz));
-        EXPECT_EQ (bank.filterCount, 16);
-        for (int s = 0; s < 15; ++s)
+        EXPECT_EQ (bank.filterCount, unclampedSlices);
+        for (int s = 0; s < unclampedSlices; ++s)
+        {
             EXPECT_EQ (bank.sliceFilter (s), s);
-        for (int s = 15; s < LiveSliceBank::sliceCount; ++s)
-            EXPECT_EQ (bank.sliceFilter (s), 15);
-        EXPECT_EQ (bank.firstBin[0], 0);
-        EXPECT_EQ (bank.lastBin[0], 7);
-        EXPECT_EQ (bank.firstBin[15], 120);
-        EXPECT_EQ (bank.lastBin[15], 256);
+            EXPECT_EQ (bank.filterCentreHz (s), bank.sliceCentreHz (s));
+        }
+        for (int s = unclampedSlices; s < LiveSliceBank::sliceCount; ++s)
+            EXPECT_EQ (bank.sliceFilter (s), unclampedSlices - 1);
+        EXPECT_EQ (bank.targetFirstBin[0], 3);
+        EXPECT_EQ (bank.targetLastBin[0], 3);
+        EXPECT_EQ (bank.targetFirstBin[3], 27);
+        EXPECT_EQ (bank.targetLastBin[3], 27);
+        EXPECT_EQ (bank.targetFirstBin[14], 115);
+        EXPECT_EQ (bank.targetLastBin[14], 256);
     }
 }
 
@@ -216,7 +233,8 @@ TEST (LiveSliceBankTest, UnityGainsPassTheInputExactly)
         g2 = g1;
     });
     EXPECT_NE (out1, in);
-    const std::size_t settled = static_cast<std::size_t> (length / 2);
+    // A full cut released with 50 ms takes about 0.6 s to land on 0.
+    const std::size_t settled = static_cast<std::size_t> (length * 7 / 10);
     EXPECT_TRUE (std::equal (in.begin() + static_cast<std::ptrdiff_t> (settled), in.end(),
                              out1.begin() + static_cast<std::ptrdiff_t> (settled)));
 }
@@ -390,29 +408,100 @@ TEST (LiveSliceBankTest, NeverRaisesTheLevelOfAnyNoiseBand)
     }
 }
 
+TEST (LiveSliceBankTest, CutsEachSliceCentreByTheGainTheCurveShowsThere)
+{
+    // Steady curves of the smoothness a detector produces, in dB over the bin index. At every
+    // slice centre the bank must cut by the curve's gain there, although the neighbouring
+    // filters' skirts reach into it (a tenth to a third of each neighbour's cut in dB).
+    struct CurveCase
+    {
+        const char* name;
+        std::function<double (int bin)> gainDb;
+    };
+    const CurveCase curves[] = {
+        { "flat -2 dB", [] (int) { return -2.0; } },
+        { "flat -6 dB", [] (int) { return -6.0; } },
+        { "flat -20 dB", [] (int) { return -20.0; } },
+        { "bump of -8 dB", [] (int k) { return -8.0 * std::exp (-0.5 * std::pow ((k - 60.0) / 25.0, 2.0)); } },
+        { "ramp to -6 dB", [] (int k) { return -6.0 * k / (bins - 1); } },
+        { "ripple -1 to -5 dB", [] (int k) { return -3.0 - 2.0 * std::cos (test::twoPi * k / 100.0); } },
+    };
+    constexpr int curveCount = static_cast<int> (std::size (curves));
+    constexpr double toleranceDb = 0.1;
+
+    for (const float rateHz : { 48000.0f, 8000.0f })
+    {
+        BankRun r;
+        r.rateHz = rateHz;
+        ASSERT_TRUE (r.bank.setup (0, rateHz));
+        const int length = static_cast<int> (rateHz / 4);
+        for (int c = 0; c < curveCount; ++c)
+        {
+            // Lane 2 runs the next curve of the table at the same time.
+            const auto& first = curves[c];
+            const auto& second = curves[(c + 1) % curveCount];
+            SCOPED_TRACE (testing::Message() << rateHz << " Hz, lane 1 " << first.name << ", lane 2 " << second.name);
+            std::vector<float> gains1 (bins), gains2 (bins);
+            for (int k = 0; k < bins; ++k)
+            {
+                gains1[static_cast<std::size_t> (k)] = static_cast<float> (std::pow (10.0, first.gainDb (k) / 20.0));
+                gains2[static_cast<std::size_t> (k)] = static_cast<float> (std::pow (10.0, second.gainDb (k) / 20.0));
+            }
+            for (int slice = 0; slice < unclampedSlices; ++slice)
+            {
+                SCOPED_TRACE (testing::Message() << "slice " << slice);
+                const auto levels = sineLevels (r, r.bank.sliceCentreHz (slice), length,
+                                                [&] (int, std::vector<float>& g1, std::vector<float>& g2) {
+                                                    g1 = gains1;
+                                                    g2 = gains2;
+                                                });
+                // The top filter also stands for the slices above the clamp: the lowest gain
+                // from its centre up.
+                const int centre = sliceCentreBin (slice);
+                const int last = slice == unclampedSlices - 1 ? bins - 1 : centre;
+                const auto shownDb = [centre, last] (const CurveCase& curve) {
+                    double lowest = 0.0;
+                    for (int k = centre; k <= last; ++k)
+                        lowest = std::min (lowest, curve.gainDb (k));
+                    return lowest;
+                };
+                EXPECT_NEAR (levels.lane1Db, shownDb (first), toleranceDb);
+                EXPECT_NEAR (levels.lane2Db, shownDb (second), toleranceDb);
+            }
+        }
+        EXPECT_EQ (r.allocations, 0u);
+    }
+}
+
 TEST (LiveSliceBankTest, CutsOnlyAroundTheSliceThatAsksForIt)
 {
     BankRun r;
     ASSERT_TRUE (r.bank.setup (0, r.rateHz));
     const int length = static_cast<int> (r.rateHz / 4);
-    // Lane 1 cuts slice 3 fully; lane 2 cuts every slice that clamps to the top centre, which
-    // must act once (one filter's worth), not once per slice.
-    const auto curves = [] (int, std::vector<float>& g1, std::vector<float>& g2) {
+    // Lane 1 cuts slice 3; lane 2 cuts every slice that clamps to the top centre, which must
+    // act once (one filter's worth), not once per slice.
+    constexpr float cut = 0.25f;
+    const auto curves = [cut] (int, std::vector<float>& g1, std::vector<float>& g2) {
         std::fill (g1.begin(), g1.end(), 1.0f);
-        std::fill (g1.begin() + sliceFirstBin (3), g1.begin() + sliceFirstBin (4), 0.0f);
+        std::fill (g1.begin() + sliceFirstBin (3), g1.begin() + sliceFirstBin (4), cut);
         std::fill (g2.begin(), g2.end(), 1.0f);
-        std::fill (g2.begin() + sliceFirstBin (15), g2.end(), 0.0f);
+        std::fill (g2.begin() + sliceFirstBin (unclampedSlices), g2.end(), cut);
     };
-    const double fullCutDb = 20.0 * std::log10 (1.0 - liveBankAmount);
+    const double cutDb = 20.0 * std::log10 (cut);
 
     const auto atSlice3 = sineLevels (r, r.bank.sliceCentreHz (3), length, curves);
-    EXPECT_NEAR (atSlice3.lane1Db, fullCutDb, 0.05);
+    EXPECT_NEAR (atSlice3.lane1Db, cutDb, 0.1);
     EXPECT_NEAR (atSlice3.lane2Db, 0.0, 0.05);
 
-    const auto atTop = sineLevels (r, r.bank.sliceCentreHz (20), length, curves);
-    EXPECT_NEAR (atTop.lane2Db, fullCutDb, 0.05);
+    const auto atTop = sineLevels (r, r.bank.filterCentreHz (r.bank.sliceFilter (20)), length, curves);
+    EXPECT_NEAR (atTop.lane2Db, cutDb, 0.1);
     EXPECT_NEAR (atTop.lane1Db, 0.0, 0.05);
 
+    // The neighbours' centres keep only what the cut slice's skirt takes (the bank never boosts
+    // to make up for it); far away nothing is cut.
+    const auto nextTo = sineLevels (r, r.bank.sliceCentreHz (4), length, curves);
+    EXPECT_LT (nextTo.lane1Db, 0.0);
+    EXPECT_GT (nextTo.lane1Db, cutDb / 3.0);
     const auto farAway = sineLevels (r, r.bank.sliceCentreHz (10), length, curves);
     EXPECT_NEAR (farAway.lane1Db, 0.0, 0.1);
     EXPECT_NEAR (farAway.lane2Db, 0.0, 0.2);
@@ -427,21 +516,32 @@ TEST (LiveSliceBankTest, SliceGainFollowsTheAttackTimeAcrossCalls)
     std::vector<float> out1, out2;
     const auto halfInSlice3 = [] (int, std::vector<float>& g1, std::vector<float>& g2) {
         std::fill (g1.begin(), g1.end(), 1.0f);
-        g1[static_cast<std::size_t> (sliceFirstBin (3) + 2)] = 0.5f;
+        g1[static_cast<std::size_t> (sliceCentreBin (3))] = 0.5f;
         g2 = g1;
     };
     const int filter = r.bank.sliceFilter (3);
 
-    // One hop of a 5 ms one-pole towards 0.5: 0.5 + 0.5 * exp(-128 / 240).
+    // One hop of a 5 ms one-pole towards 0.5: 0.5 + 0.5 * exp(-128 / 240). The other stages
+    // need no cut of their own, so slice 3's stage alone meets its target.
     const double perHop = std::exp (-hop / (liveBankAttackMs * 0.001 * r.rateHz));
     r.run (in, in, out1, out2, halfInSlice3);
     EXPECT_EQ (r.bank.targetGain (0, filter), 0.5f);
+    EXPECT_EQ (r.bank.stageTargetGain (0, filter), 0.5f);
     EXPECT_NEAR (r.bank.smoothedGain (0, filter), 0.5 + 0.5 * perHop, 1.0e-4);
 
     // The next hop carries on from there instead of starting again from 1.
     r.run (in, in, out1, out2, halfInSlice3);
     EXPECT_NEAR (r.bank.smoothedGain (0, filter), 0.5 + 0.5 * perHop * perHop, 1.0e-4);
     EXPECT_EQ (r.bank.smoothedGain (0, r.bank.sliceFilter (4)), 1.0f) << "other slices untouched";
+
+    // A gain anywhere but at the centre bin of a slice below the clamp sets no target.
+    const auto offCentre = [] (int, std::vector<float>& g1, std::vector<float>& g2) {
+        std::fill (g1.begin(), g1.end(), 1.0f);
+        g1[static_cast<std::size_t> (sliceCentreBin (3) + 1)] = 0.5f;
+        g2 = g1;
+    };
+    r.run (in, in, out1, out2, offCentre);
+    EXPECT_EQ (r.bank.targetGain (0, filter), 1.0f);
 }
 
 TEST (LiveSliceBankTest, OutputDoesNotDependOnHowTheSignalIsSplitIntoCalls)
@@ -546,9 +646,9 @@ TEST (LiveSliceBankTest, FallsBackToNeutralOnInputsThatDoNotFit)
     };
     expectCopied ("other rate", {}, 44100.0f, bins, liveCurve (cut, rateHz));
     expectCopied ("other bins", {}, rateHz, 1025, liveCurve (cut, rateHz));
-    expectCopied ("NaN attack", { std::numeric_limits<float>::quiet_NaN(), 50.0f, 0.25f }, rateHz, bins, liveCurve (cut, rateHz));
-    expectCopied ("zero release", { 5.0f, 0.0f, 0.25f }, rateHz, bins, liveCurve (cut, rateHz));
-    expectCopied ("amount above 1", { 5.0f, 50.0f, 1.5f }, rateHz, bins, liveCurve (cut, rateHz));
+    expectCopied ("NaN attack", { std::numeric_limits<float>::quiet_NaN(), 50.0f }, rateHz, bins, liveCurve (cut, rateHz));
+    expectCopied ("zero release", { 5.0f, 0.0f }, rateHz, bins, liveCurve (cut, rateHz));
+    expectCopied ("infinite attack", { std::numeric_limits<float>::infinity(), 50.0f }, rateHz, bins, liveCurve (cut, rateHz));
 
     // Curves that do not fit count as no cut at all.
     auto invalid = liveCurve (cut, rateHz);

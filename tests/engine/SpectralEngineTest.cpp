@@ -87,36 +87,90 @@ INSTANTIATE_TEST_SUITE_P (EngineModes, Suppression,
                                      + std::to_string (info.param.laneMode);
                           });
 
-TEST (SpectralEngineLive, HardSettingsCutAStrongResonanceInTheAudio)
+TEST (SpectralEngineLive, CutsASteadyResonanceByTheGainItsCorrectionFramesShow)
 {
-    // Live cuts little by design (its unwindowed hops smear a tone, and each slice takes away
-    // at most a quarter of its band), but its gain curves must reach the audio: with everything
-    // turned up, the band around a strong resonance comes out measurably below the input. This
-    // case measures about 0.13 dB; a path that left the audio alone would give exactly 0 dB.
-    constexpr double resonanceHz = 1000.0;
-    constexpr int fftSize = 4096;
-    constexpr double minimumCutDb = 0.06;
-    const int samples = static_cast<int> (testSampleRate * 1.5);
-    const int onset = samples / 3;
-    const auto bed = noiseWithResonance (samples, testSampleRate, resonanceHz, onset, 0.1, 0.5, 13);
+    // What the correction frames show is what the audio gets: a steady resonance at a slice
+    // centre comes out cut by the gain the frames report for its bin, and no band comes out
+    // louder. Each case shows a cut of about 1 dB there (a bank that cut only a sliver of the
+    // shown gain would miss by most of it).
+    struct LiveCutCase
+    {
+        const char* name;
+        double resonanceHz;          // a Live slice centre: centre bin * 48000 / 512
+        double resonanceAmplitude;
+        bool isTurnedUp;             // sensitivity and depth at 100 in every band
+    };
+    const LiveCutCase cases[] = {
+        { "default settings, slice 3", 2531.25, 0.02, false },
+        { "default settings, slice 9", 7031.25, 0.02, false },
+        { "turned up, slice 1", 1031.25, 0.05, true },
+        { "turned up, slice 11", 8531.25, 0.05, true },
+    };
+    constexpr double noiseAmplitude = 0.1;
+    constexpr double toleranceDb = 0.5;
+    constexpr double meaningfulCutDb = -0.75;
+    constexpr int fftSize = 8192;
+    constexpr int hop = 128;
+    const int samples = static_cast<int> (testSampleRate * 3.0);
+    const int settled = static_cast<int> (testSampleRate);
 
-    auto settings = defaultSettings();
-    settings.engineMode = 0;
-    settings.sensitivity = settings.sensitivityLo = settings.sensitivityHi = 100.0f;
-    settings.depth = settings.depthLo = settings.depthHi = 100.0f;
-    settings.characterGuard = settings.characterGuardLo = settings.characterGuardHi = 0.0f;
-    auto engine = makeEngine();
-    const auto run = runEngine (engine, { bed, bed }, blockSizes (samples, 0, 4), settings);
-    EXPECT_EQ (run.allocations, 0u);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto bed = noiseWithResonance (samples, testSampleRate, c.resonanceHz, 0, noiseAmplitude,
+                                             c.resonanceAmplitude, 21);
+        auto settings = defaultSettings();
+        settings.engineMode = 0;
+        if (c.isTurnedUp)
+        {
+            settings.sensitivity = settings.sensitivityLo = settings.sensitivityHi = 100.0f;
+            settings.depth = settings.depthLo = settings.depthHi = 100.0f;
+        }
 
-    const std::vector<float> aligned (run.output.left.begin() + latencies[0], run.output.left.end());
-    const int windowStart = onset + static_cast<int> (0.05 * testSampleRate);
-    const int windowEnd = static_cast<int> (aligned.size());
-    const auto in = powerSpectrum (bed, windowStart, windowEnd, fftSize);
-    const auto out = powerSpectrum (aligned, windowStart, windowEnd, fftSize);
-    const double cutDb = ratioDb (bandPower (out, fftSize, testSampleRate, resonanceHz * 0.97, resonanceHz * 1.03),
-                                  bandPower (in, fftSize, testSampleRate, resonanceHz * 0.97, resonanceHz * 1.03));
-    EXPECT_LE (cutDb, -minimumCutDb);
+        // Hop-sized blocks: every block runs one frame and reports it.
+        auto engine = makeEngine();
+        std::vector<float> left (static_cast<std::size_t> (samples)), right (left.size());
+        const auto resonanceBin = static_cast<int> (std::lround (c.resonanceHz * 512.0 / testSampleRate));
+        double shownPower = 0.0;
+        int shownFrames = 0;
+        std::size_t allocations = 0;
+        for (int offset = 0; offset + hop <= samples; offset += hop)
+        {
+            const float* ins[2] = { bed.data() + offset, bed.data() + offset };
+            float* outs[2] = { left.data() + offset, right.data() + offset };
+            AllocationCounter guard;
+            const auto result = SpectralEngine::processBlock (engine, ins, outs, 2, hop, settings);
+            allocations += guard.count();
+            ASSERT_EQ (result.correction.valid, 1);
+            if (offset >= settled)
+            {
+                const double gain = result.correction.gainLane1.data[resonanceBin];
+                shownPower += gain * gain;
+                ++shownFrames;
+            }
+        }
+        EXPECT_EQ (allocations, 0u);
+        EXPECT_EQ (left, right);
+        const double shownDb = 10.0 * std::log10 (shownPower / shownFrames);
+        ASSERT_LT (shownDb, meaningfulCutDb);
+
+        const std::vector<float> aligned (left.begin() + latencies[0], left.end());
+        const int end = static_cast<int> (aligned.size());
+        const auto in = powerSpectrum (bed, settled, end, fftSize);
+        const auto out = powerSpectrum (aligned, settled, end, fftSize);
+        constexpr double halfWidthHz = 15.0;
+        const double cutDb = ratioDb (bandPower (out, fftSize, testSampleRate, c.resonanceHz - halfWidthHz, c.resonanceHz + halfWidthHz),
+                                      bandPower (in, fftSize, testSampleRate, c.resonanceHz - halfWidthHz, c.resonanceHz + halfWidthHz));
+        EXPECT_NEAR (cutDb, shownDb, toleranceDb);
+
+        for (double lowHz = 50.0; lowHz < 20000.0; lowHz *= 1.26)
+        {
+            SCOPED_TRACE (testing::Message() << "band from " << lowHz << " Hz");
+            EXPECT_LE (ratioDb (bandPower (out, fftSize, testSampleRate, lowHz, lowHz * 1.26),
+                                bandPower (in, fftSize, testSampleRate, lowHz, lowHz * 1.26)),
+                       0.1);
+        }
+    }
 }
 
 TEST (SpectralEngineGains, StayWithinTheFloorAndUnityUnderExtremeSettings)

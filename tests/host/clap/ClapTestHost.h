@@ -61,6 +61,12 @@ public:
     /** The clap_host_t handed to the factory. */
     const clap_host_t* get() const noexcept { return &host; }
 
+    /** The host's structs as the plug-in sees them, for tests that take callbacks away. */
+    clap_host_t& hostFunctions() noexcept { return host; }
+    clap_host_params_t& paramsFunctions() noexcept { return params; }
+    clap_host_latency_t& latencyFunctions() noexcept { return latency; }
+    clap_host_timer_support_t& timerFunctions() noexcept { return timerSupport; }
+
     std::atomic<int> restartRequests { 0 };
     std::atomic<int> flushRequests { 0 };
     std::atomic<int> latencyChanges { 0 };
