@@ -44,6 +44,18 @@ inline ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour
                                          << tolerance << " of 0x" << expected.toDisplayString (true);
 }
 
+/** True when both images have the same size and identical pixels. */
+inline bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
 /** Sum of the channel values of a colour: a simple brightness for "lighter/darker than" checks. */
 inline int channelSum (juce::Colour colour)
 {
@@ -62,6 +74,37 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
                              juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now,
                              numberOfClicks, wasDragged);
 }
+
+/** Counts the repaint requests of a visible component while alive (through a cached-image
+    probe, so no display is needed). Release it before taking snapshots of the component. */
+class RepaintCounter
+{
+public:
+    explicit RepaintCounter (juce::Component& componentToWatch) : component (componentToWatch)
+    {
+        component.setCachedComponentImage (new Probe (requests));
+        requests = 0; // attaching the probe repaints once
+    }
+    ~RepaintCounter() { component.setCachedComponentImage (nullptr); }
+
+    /** Repaint requests since construction or the last reset. */
+    int count() const noexcept { return requests; }
+    void reset() noexcept { requests = 0; }
+
+private:
+    struct Probe : juce::CachedComponentImage
+    {
+        explicit Probe (int& counter) : requests (counter) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++requests; return true; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++requests; return true; }
+        void releaseResources() override {}
+        int& requests;
+    };
+
+    juce::Component& component;
+    int requests = 0;
+};
 
 /** Presses and releases the left button at the component's centre by calling its handlers. */
 inline void clickCentre (juce::Component& component)
