@@ -32,6 +32,24 @@ inline const juce::Colour tagPlateColour { 0xff0a0d11 };
 /** Text of the mix and frequency tags. */
 inline const juce::Colour tagTextColour { 0xffe6e8ec };
 
+/** A band's extent along x in overlay columns. */
+struct BandSpan
+{
+    float start, end;
+    /** end - start. */
+    float length() const noexcept { return end - start; }
+};
+
+/** The overlay's x span of a band (0 low, 1 mid, anything else high) for the crossover columns. */
+inline BandSpan bandSpan (int band, float lowX, float highX, float overlayWidth)
+{
+    if (band == 0)
+        return { 0.0f, lowX };
+    if (band == 1)
+        return { lowX, highX };
+    return { highX, overlayWidth };
+}
+
 /** Height between the edge strips used for painting (may be 0). */
 inline int paintHeight (int overlayHeight) { return std::max (overlayHeight - 2 * edgeStrip, 0); }
 /** Height between the edge strips used to place tags and map drags (at least 1). */

@@ -1,7 +1,5 @@
 #include "ui_pro/controls/MultibandChartOverlay.h"
 
-#include "ui_pro/DesignTokens.h"
-#include "ui_pro/Fonts.h"
 #include "ui_pro/controls/ChartOverlayGeometry.h"
 
 #include <algorithm>
@@ -13,35 +11,8 @@ namespace
 {
     using namespace chart_overlay;
 
-    constexpr float tintAlpha = 0.22f;
-    constexpr float minPaintedBandWidth = 4.0f;
-    constexpr float mixLineThickness = 1.5f;
-    constexpr float mixLineDashLengths[] = { 5.0f, 4.0f };
-    constexpr float mixTagCorner = 3.0f;
-    constexpr float mixTagOutlineAlpha = 0.85f;
-    constexpr float mixTagFontHeight = 10.5f;
-    const juce::Colour mixLineColour { 0xff4d535b };
     const juce::Colour defaultOuterBandColour { 0xff8a92a0 };
     const juce::Colour defaultMidBandColour { 0xfff67f2d };
-
-    /** A band's extent along x in overlay columns. */
-    struct Span
-    {
-        float start, end;
-        float length() const noexcept { return end - start; }
-    };
-
-    /** The overlay's x span of a band (0 low, 1 mid, 2 high) for the given crossover columns. */
-    Span bandSpan (int band, float lowX, float highX, float width)
-    {
-        if (band == 0)
-            return { 0.0f, lowX };
-        if (band == 1)
-            return { lowX, highX };
-        return { highX, width };
-    }
-
-    int roundHalfEven (float v) { return (int) std::nearbyint (v); }
 } // namespace
 
 MultibandChartOverlay::MultibandChartOverlay()
@@ -191,11 +162,6 @@ int MultibandChartOverlay::mixTagAt (juce::Point<int> point) const
     return -1;
 }
 
-juce::String MultibandChartOverlay::mixTagText (float percent)
-{
-    return "Mix: " + juce::String (roundHalfEven (std::isfinite (percent) ? percent : 0.0f)) + "%";
-}
-
 void MultibandChartOverlay::updateCrossoverLimits()
 {
     handles[0].setAllowedRange (axisMinHz, handles[1].getFrequency() / halfOctaveRatio);
@@ -236,59 +202,6 @@ void MultibandChartOverlay::tagDragged (int index, int x)
         return;
     if (handle.onFrequencyChanged)
         handle.onFrequencyChanged (hz);
-}
-
-void MultibandChartOverlay::paint (juce::Graphics& g)
-{
-    const auto lowX = (float) handles[0].getLineX();
-    const auto highX = (float) handles[1].getLineX();
-    const auto usableHeight = (float) paintHeight (getHeight());
-    paintBandTint (g, lowX, highX, usableHeight);
-    paintMixLines (g, lowX, highX, usableHeight);
-}
-
-void MultibandChartOverlay::paintBandTint (juce::Graphics& g, float lowX, float highX, float usableHeight) const
-{
-    // Both crossovers parked at the axis ends: a single band, nothing to tell apart.
-    if (handles[0].getFrequency() <= parkedLowHz && handles[1].getFrequency() >= parkedHighHz)
-        return;
-    if (! isValidBand (selectedBand))
-        return;
-
-    const auto band = (int) selectedBand;
-    const auto span = bandSpan (band, lowX, highX, (float) getWidth());
-    g.setColour (bandColours[(size_t) band].withAlpha (tintAlpha));
-    g.fillRect (span.start, (float) edgeStrip, std::max (span.length(), 0.0f), usableHeight);
-}
-
-void MultibandChartOverlay::paintMixLines (juce::Graphics& g, float lowX, float highX, float usableHeight) const
-{
-    const auto width = (float) getWidth();
-    g.setFont (makeBoldFont (mixTagFontHeight));
-    for (int band = 0; band < 3; ++band)
-    {
-        const auto span = bandSpan (band, lowX, highX, width);
-        if (span.length() < minPaintedBandWidth)
-            continue;
-
-        const auto mix = bandMix[(size_t) band];
-        const auto y = (1.0f - mix / 100.0f) * usableHeight + (float) edgeStrip;
-        g.setColour (mixLineColour);
-        g.drawDashedLine ({ span.start, y, span.end, y }, mixLineDashLengths,
-                          (int) std::size (mixLineDashLengths), mixLineThickness);
-
-        const auto tag = getMixTagBounds (band, lowX, highX);
-        g.setColour (tagPlateColour);
-        g.fillRoundedRectangle (tag, mixTagCorner);
-        g.setColour (bandColours[(size_t) band].withAlpha (mixTagOutlineAlpha));
-        g.drawRoundedRectangle (tag, mixTagCorner, strokeWidths().outline);
-
-        g.setColour (tagTextColour);
-        g.drawFittedText (mixTagText (mix),
-                          { roundHalfEven (tag.getX()), roundHalfEven (tag.getY()), roundHalfEven (tag.getWidth()),
-                            roundHalfEven (tag.getHeight()) },
-                          juce::Justification::centred, 1);
-    }
 }
 
 void MultibandChartOverlay::resized()

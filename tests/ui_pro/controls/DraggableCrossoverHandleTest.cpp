@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -230,6 +231,31 @@ TEST (CrossoverHandleFrequency, SetFrequencyClampsAndIgnoresNonFiniteValues)
         handle.setFrequency (c.hz);
         EXPECT_FLOAT_EQ (handle.getFrequency(), c.expected);
     }
+}
+
+TEST_F (CrossoverHandleTest, SettersRepaintOnlyWhenTheLookChanges)
+{
+    handle.setVisible (true);
+    test::RepaintCounter repaints (handle);
+    struct Step { const char* what; std::function<void()> apply; bool repaints; };
+    const std::vector<Step> steps {
+        { "allowed range as stored", [&] { handle.setAllowedRange (20.0f, 20000.0f); }, false },
+        { "narrower limits around the frequency", [&] { handle.setAllowedRange (100.0f, 400.0f); }, false },
+        { "limits that move the frequency", [&] { handle.setAllowedRange (300.0f, 400.0f); }, true },
+        { "the same frequency", [&] { handle.setFrequency (300.0f); }, false },
+        { "a frequency clamped to the stored one", [&] { handle.setFrequency (100.0f); }, false },
+        { "a new frequency", [&] { handle.setFrequency (350.0f); }, true },
+        { "the same kind", [&] { handle.setKind (0); }, false },
+        { "the same range again", [&] { handle.setRange (handle.getRange()); }, true }, // always repaints
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        repaints.reset();
+        step.apply();
+        EXPECT_EQ (repaints.count() > 0, step.repaints);
+    }
+    EXPECT_TRUE (log.events.empty());
 }
 
 TEST_F (CrossoverHandleTest, GrabZoneIsSixPixelsEitherSideOfTheLine)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -456,6 +457,56 @@ TEST_F (ChartOverlayTest, BandMixIsClampedAndBadInputIsIgnored)
     EXPECT_FLOAT_EQ (overlay.getLowCrossover(), 20.0f);
     EXPECT_NEAR (overlay.getHighCrossover(), 3000.0f, 0.01f);
     EXPECT_TRUE (log.events.empty());
+}
+
+TEST_F (ChartOverlayTest, SettersRepaintOnlyOnChangesExceptTheColours)
+{
+    test::RepaintCounter repaints (overlay);
+    struct Step { const char* what; std::function<void()> apply; bool repaints; };
+    const auto colours = [&] { overlay.setBandColours (overlay.getBandColour (Band::low), overlay.getBandColour (Band::mid),
+                                                       overlay.getBandColour (Band::high)); };
+    const std::vector<Step> steps {
+        { "the same mix", [&] { overlay.setBandMix (Band::mid, 100.0f); }, false },
+        { "a mix clamped to the stored one", [&] { overlay.setBandMix (Band::mid, 180.0f); }, false },
+        { "a new mix", [&] { overlay.setBandMix (Band::mid, 40.0f); }, true },
+        { "the selected band", [&] { overlay.setSelectedBand (Band::mid); }, false },
+        { "another band", [&] { overlay.setSelectedBand (Band::low); }, true },
+        { "the same colours", colours, true },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        repaints.reset();
+        step.apply();
+        EXPECT_EQ (repaints.count() > 0, step.repaints);
+    }
+
+    // A mix drag that does not change the value still repaints (the pointer moved), without a callback.
+    const auto tag = overlay.getMixTagBounds (1, 0.0f, (float) (width - 1));
+    overlay.mouseDown (at (overlay, tag.getCentreX(), tag.getCentreY()));
+    overlay.mouseDrag (at (overlay, tag.getCentreX(), tag.getCentreY(), true));
+    repaints.reset();
+    overlay.mouseDrag (at (overlay, tag.getCentreX() + 5.0f, tag.getCentreY(), true));
+    EXPECT_GT (repaints.count(), 0);
+    overlay.mouseUp (at (overlay, tag.getCentreX(), tag.getCentreY()));
+    EXPECT_EQ (log.mixChanges.size(), 1u);
+}
+
+// The up-down cursor over a mix tag needs the real pointer position: a window on the X display.
+TEST_F (ChartOverlayTest, MixTagsShowTheUpDownCursor)
+{
+    QUENCHLET_REQUIRE_DISPLAY();
+    overlay.setBounds (40, 40, width, height);
+    overlay.addToDesktop (0);
+    const auto tag = overlay.getMixTagBounds (1, 0.0f, (float) (width - 1)).toNearestInt();
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+    mouse.setScreenPosition (overlay.localPointToGlobal (tag.getCentre()).toFloat());
+    EXPECT_TRUE (overlay.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::UpDownResizeCursor));
+    mouse.setScreenPosition (overlay.localPointToGlobal (juce::Point<int> (300, 150)).toFloat());
+    EXPECT_TRUE (overlay.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    EXPECT_TRUE (overlay.getTag (0).getMouseCursor() == juce::MouseCursor (juce::MouseCursor::LeftRightResizeCursor));
+    overlay.removeFromDesktop();
 }
 
 TEST_F (ChartOverlayTest, SelectedBandIsTintedInItsColourOnceTheCrossoversSplitTheChart)
