@@ -10,7 +10,8 @@ namespace brindlewood::ui_pro::controls
 /** A vertical marker line with a square knob at its top that shows one crossover frequency on
     a logarithmic axis spanning the component's whole width (left column = axis minimum, right
     column = axis maximum) and lets the user drag it sideways inside its limits. Message thread
-    only. Non-finite frequencies and limits are ignored by the setters. */
+    only. Setters ignore non-finite frequencies and limits; setRange repairs them like
+    out-of-range values. */
 class DraggableCrossoverHandle : public juce::Component
 {
 public:
