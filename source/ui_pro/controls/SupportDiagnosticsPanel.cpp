@@ -42,7 +42,7 @@ juce::Array<SupportDiagnosticsPanel::IconActionButton*> SupportDiagnosticsPanel:
 void SupportDiagnosticsPanel::initButtons()
 {
     using Tone = IconActionButton::Tone;
-    struct Spec
+    struct ButtonPlan
     {
         std::unique_ptr<IconActionButton>& button;
         const char* label;
@@ -51,7 +51,7 @@ void SupportDiagnosticsPanel::initButtons()
         std::function<void()> action;
     };
 
-    const Spec specs[] = {
+    const ButtonPlan plans[] = {
         { copyDiagnosticsButton, "Copy Diagnostics", SupportGlyph::document, Tone::normal, [this] { copyDiagnostics(); } },
         { saveDiagnosticsButton, "Save Diagnostics", SupportGlyph::download, Tone::normal, [this] { doSaveDiagnostics(); } },
         { contactSupportButton, "Contact Support", SupportGlyph::headset, Tone::primary, [this] { openLink (config.supportUrl); } },
@@ -67,14 +67,14 @@ void SupportDiagnosticsPanel::initButtons()
         { closeButton, "Close", SupportGlyph::none, Tone::normal, [this] { if (onClose) onClose(); } },
     };
 
-    for (const auto& spec : specs)
+    for (const auto& plan : plans)
     {
-        spec.button = std::make_unique<IconActionButton> (spec.label, (int) spec.glyph, spec.tone);
-        spec.button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        spec.button->onClick = spec.action;
+        plan.button = std::make_unique<IconActionButton> (plan.label, (int) plan.glyph, plan.tone);
+        plan.button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        plan.button->onClick = plan.action;
     }
-    for (const auto& spec : specs)
-        addAndMakeVisible (*spec.button);
+    for (const auto& plan : plans)
+        addAndMakeVisible (*plan.button);
 }
 
 void SupportDiagnosticsPanel::resized()
