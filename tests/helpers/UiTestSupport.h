@@ -75,6 +75,37 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
                              numberOfClicks, wasDragged);
 }
 
+/** Counts the repaint requests of a visible component while alive (through a cached-image
+    probe, so no display is needed). Release it before taking snapshots of the component. */
+class RepaintCounter
+{
+public:
+    explicit RepaintCounter (juce::Component& componentToWatch) : component (componentToWatch)
+    {
+        component.setCachedComponentImage (new Probe (requests));
+        requests = 0; // attaching the probe repaints once
+    }
+    ~RepaintCounter() { component.setCachedComponentImage (nullptr); }
+
+    /** Repaint requests since construction or the last reset. */
+    int count() const noexcept { return requests; }
+    void reset() noexcept { requests = 0; }
+
+private:
+    struct Probe : juce::CachedComponentImage
+    {
+        explicit Probe (int& counter) : requests (counter) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++requests; return true; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++requests; return true; }
+        void releaseResources() override {}
+        int& requests;
+    };
+
+    juce::Component& component;
+    int requests = 0;
+};
+
 /** Presses and releases the left button at the component's centre by calling its handlers. */
 inline void clickCentre (juce::Component& component)
 {
