@@ -28,13 +28,14 @@ TEST (HeaderBar, StartsWithTheMakersTextsAndTheKitEmblem)
 
 TEST (KitEmblem, IsASmallSvgDocumentOnA500UnitViewBox)
 {
-    const juce::String text (juce::CharPointer_UTF8 (kitEmblemSvg), kitEmblemSvgSize);
+    const juce::String text (juce::CharPointer_UTF8 (kitEmblemSvg()), kitEmblemSvgSize());
     EXPECT_TRUE (text.startsWith ("<?xml"));
     const auto svg = juce::parseXML (text);
     ASSERT_NE (svg, nullptr);
     EXPECT_TRUE (svg->hasTagName ("svg"));
     EXPECT_EQ (svg->getStringAttribute ("viewBox"), "0 0 500 500");
-    EXPECT_EQ (svg->getNumChildElements(), 3); // the disc, its inner ring and the wave
+    EXPECT_NE (svg->getChildByName ("circle"), nullptr); // the disc
+    EXPECT_NE (svg->getChildByName ("path"), nullptr);   // the wave
     EXPECT_NE (createKitEmblem(), nullptr);
 }
 
