@@ -385,9 +385,9 @@ struct MenuMetrics
     int popupGap;                ///< Below the button, 8.
     int popupPadding;            ///< 8.
     int unused;                  ///< 5, no reader.
-    float unusedFontHeight1;     ///< 15.0, no reader.
-    float unusedFontHeight2;     ///< 12.5, no reader.
-    float rowFontHeight;         ///< 12.0.
+    float labelFontHeight;       ///< Row label, 15.0.
+    float detailFontHeight;      ///< Row detail line, 12.5.
+    float rowFontHeight;         ///< Group header (bold), 12.0.
     juce::Colour buttonBody;         ///< 0xff0b1013.
     juce::Colour buttonBodyOpen;     ///< Open or hovered, 0xff11181d.
     juce::Colour buttonBodyDisabled; ///< 0xff090c0e.
