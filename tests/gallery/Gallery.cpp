@@ -17,6 +17,7 @@ namespace
     constexpr int itemGap = 28;
     constexpr int captionGap = 6;
     constexpr int captionHeight = 16;
+    constexpr int captionPadding = 8;
     constexpr int rowPadding = 16;
     constexpr float titleFontHeight = 20.0f;
     constexpr float labelFontHeight = 13.0f;
@@ -73,11 +74,15 @@ void GallerySheet::layOut (const juce::String& title)
             tallest = std::max (tallest, item.height);
 
         const int itemTop = y + rowPadding;
+        const auto captionFont = ui_pro::makeFont (captionFontHeight);
         for (auto& item : r.items)
         {
-            // Items of one row share a centre line, so small controls sit beside large ones.
-            item.component->setBounds (x, itemTop + (tallest - item.height) / 2, item.width, item.height);
-            x += item.width + itemGap;
+            // Each item gets a slot wide enough for its caption; items of one row share a
+            // centre line, so small controls sit beside large ones.
+            const int slotWidth = std::max (item.width, ui_pro::stringWidth (captionFont, item.caption) + captionPadding);
+            item.component->setBounds (x + (slotWidth - item.width) / 2, itemTop + (tallest - item.height) / 2,
+                                       item.width, item.height);
+            x += slotWidth + itemGap;
         }
         const int rowHeight = rowPadding + tallest + captionGap + captionHeight + rowPadding;
         r.bounds = { margin, y, x - margin, rowHeight };
@@ -108,11 +113,12 @@ void GallerySheet::paint (juce::Graphics& g)
                     juce::Justification::centredLeft, true);
 
         g.setColour (palette[PaletteColour::textSecondary]);
-        g.setFont (ui_pro::makeFont (captionFontHeight));
+        const auto captionFont = ui_pro::makeFont (captionFontHeight);
+        g.setFont (captionFont);
         for (const auto& item : r.items)
         {
             const int captionTop = r.bounds.getBottom() - rowPadding - captionHeight;
-            const int captionWidth = std::max (item.width, 96);
+            const int captionWidth = std::max (item.width, ui_pro::stringWidth (captionFont, item.caption) + captionPadding);
             g.drawText (item.caption, item.component->getBounds().getCentreX() - captionWidth / 2, captionTop,
                         captionWidth, captionHeight, juce::Justification::centred, true);
         }
