@@ -57,8 +57,9 @@ namespace
             g.drawText (caption, row, juce::Justification::centredLeft, true);
             g.setColour (colours[ui::PaletteColour::textSecondary]);
             g.setFont (ui::makeFont (readoutFontHeight));
-            g.drawText (peakDb <= silenceDb ? juce::String ("-") : (peakDb > 0.0f ? "+" : "") + juce::String (peakDb, 1) + " dB", row,
-                        juce::Justification::centredRight, true);
+            const auto readout = peakDb <= silenceDb ? juce::String ("-")
+                                                     : (peakDb > 0.0f ? "+" : "") + juce::String (peakDb, 1) + " dB";
+            g.drawText (readout, row, juce::Justification::centredRight, true);
         }
 
         void resized() override

@@ -300,6 +300,7 @@ TEST (EffectEditorScaffold, MissingIdsLeaveTheirControlsDisabled)
         {
             const bool wasOn = button->getToggleState();
             test::clickCentre (*button);
+            EXPECT_FALSE (static_cast<juce::Component*> (button)->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
             EXPECT_EQ (button->getToggleState(), wasOn);
         }
         else if (auto* knob = dynamic_cast<KnobControl*> (&control))
@@ -371,6 +372,10 @@ TEST (EffectEditorScaffold, LaneEnableSwitchesWriteEnableOrInvertedBypass)
         EXPECT_EQ (h.tree.plain (c.parameter), c.afterClick);
         EXPECT_EQ (button.getToggleState(), ! c.shownOn);
         EXPECT_EQ (h.layoutCalls, 1);
+
+        // A change from outside moves the switch back.
+        h.tree.setFromHost (c.parameter, c.initial);
+        EXPECT_EQ (button.getToggleState(), c.shownOn);
     }
 }
 
@@ -609,6 +614,81 @@ TEST (EffectEditorScaffold, MeterSlotForwardsToTheGlobalPanel)
     meter.reset();
     h.scaffold->resized();
     test::snapshotOf (*h.scaffold);
+}
+
+} // namespace
+} // namespace brindlewood::ui_pro::controls
+
+namespace brindlewood::ui_pro::controls
+{
+namespace
+{
+
+// Real mouse input through a window's peer: needs an X display (Xvfb in CI).
+TEST (EffectEditorScaffoldInAWindow, RealClicksAndDragsAreOneStepEachAndDisabledControlsIgnoreThem)
+{
+    QUENCHLET_REQUIRE_DISPLAY();
+
+    auto ids = laneModeIds();
+    ids.inputGainBId = {};  // knob B of INPUT unbound: disabled
+    ScaffoldHarness h (ids);
+    h.tree.setFromHost ("lane_mode", 1.0f);  // two lanes: knob B shows
+    h.tree.tree.copyState();
+    h.tree.undoManager.clearUndoHistory();
+
+    auto& scaffold = *h.scaffold;
+    scaffold.setBounds (20, 20, 900, 704);
+    scaffold.addToDesktop (0);
+    scaffold.setVisible (true);
+    auto* peer = scaffold.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    juce::int64 time = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::Point<int> position, juce::ModifierKeys mods)
+    {
+        // Well apart in time, so that no two presses make a double-click.
+        time += 1000;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
+    };
+    const auto centreOf = [&scaffold] (juce::Component& c) { return scaffold.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+    const auto press = juce::ModifierKeys::leftButtonModifier;
+    const auto drag = [&] (juce::Component& c, int pixelsUp)
+    {
+        const auto from = centreOf (c);
+        send (from, {});
+        send (from, press);
+        send (from.translated (0, -pixelsUp / 2), press);
+        send (from.translated (0, -pixelsUp), press);
+        send (from.translated (0, -pixelsUp), {});
+    };
+
+    // The unbound knob ignores a real drag.
+    auto& unboundKnob = h.io().inputGainKnobB;
+    ASSERT_FALSE (unboundKnob.isEnabled());
+    drag (unboundKnob, 40);
+    EXPECT_FLOAT_EQ (unboundKnob.getValue(), 0.5f);
+    EXPECT_FALSE (h.tree.undoManager.canUndo());
+
+    // A real drag on a bound knob and a real click on BYPASS: two undo steps.
+    drag (h.io().inputGainKnobA, 35);
+    EXPECT_NEAR (h.tree.plain ("in_a"), 12.0f, 0.05f);
+    const auto bypass = centreOf (h.global().bypassButton);
+    send (bypass, {});
+    send (bypass, press);
+    send (bypass, {});
+    EXPECT_EQ (h.tree.plain ("bypass"), 1.0f);
+
+    ASSERT_TRUE (h.tree.undoManager.undo());
+    EXPECT_EQ (h.tree.plain ("bypass"), 0.0f);
+    EXPECT_FALSE (h.global().bypassButton.getToggleState());
+    EXPECT_NEAR (h.tree.plain ("in_a"), 12.0f, 0.05f);
+    ASSERT_TRUE (h.tree.undoManager.undo());
+    EXPECT_EQ (h.tree.plain ("in_a"), 0.0f);
+    EXPECT_FALSE (h.tree.undoManager.canUndo());
+
+    scaffold.removeFromDesktop();
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F (InputOutputPanelTest, AutoGainHidesOnlyItsOwnSectionsGainControls)
     expectVisible (output(), false, false, false);
 }
 
-TEST_F (InputOutputPanelTest, SwitchesToggleOnClickAndKnobsAreCaptionedGain)
+TEST_F (InputOutputPanelTest, SwitchesToggleOnClickAndGainKnobsAreSixtyPixelsWide)
 {
     for (auto* button : std::initializer_list<juce::Button*> { &panel.inputLinkButton, &panel.inputAutoGainButton,
                                                                &panel.outputLinkButton, &panel.outputAutoGainButton })
@@ -107,8 +107,11 @@ TEST_F (InputOutputPanelTest, SwitchesToggleOnClickAndKnobsAreCaptionedGain)
         test::clickCentre (*button);
         EXPECT_TRUE (button->getToggleState()) << button->getName();
     }
-    // The knobs' captions are text: check where they are, not their pixels.
-    EXPECT_FALSE (panel.inputGainKnobA.getCaptionBounds().isEmpty());
+    for (auto* knob : { &panel.inputGainKnobA, &panel.inputGainKnobB, &panel.outputGainKnobA, &panel.outputGainKnobB })
+    {
+        EXPECT_EQ (knob->getKnobBounds().getWidth(), 60);
+        EXPECT_FALSE (knob->getCaptionBounds().isEmpty());
+    }
 }
 
 TEST_F (InputOutputPanelTest, NarrowPanelsClampInsteadOfGoingNegative)
