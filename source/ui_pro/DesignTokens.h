@@ -102,6 +102,7 @@ struct StrokeWidths
 /** Font heights and spacings; only the named heights have readers. */
 struct Typography
 {
+    // Values 1 to 39 in order; the ones named unusedNN have no reader.
     float unused01, unused02, unused03, unused04, unused05;
     float headerCaptionHeight;        ///< 19.0.
     float unused07;
@@ -244,7 +245,7 @@ struct EditorLayoutMetrics
 /** One status chip (CPU usage, latency, sample rate). */
 struct StatusChipMetrics
 {
-    int width;
+    int width;                   ///< 72 (CPU), 86 (latency), 82 (sample rate).
     int height;                  ///< 44.
     int radius;                  ///< 4.
     int textInsetX;              ///< 8.
@@ -273,12 +274,12 @@ struct OutputModeMetrics
     juce::Rectangle<int> knob;   ///< (76, 0, 96, 44).
     float captionFontHeight;     ///< 11.0.
     float valueFontHeight;       ///< 15.0.
-    juce::Colour body;
-    juce::Colour bodyDisabled;
-    juce::Colour outline;
-    juce::Colour captionColour;
-    juce::Colour valueColour;
-    juce::Colour disabledText;
+    juce::Colour body;           ///< 0xff0b1013.
+    juce::Colour bodyDisabled;   ///< 0xff090c0e.
+    juce::Colour outline;        ///< 0xff252d34.
+    juce::Colour captionColour;  ///< 0xffaab2ba.
+    juce::Colour valueColour;    ///< 0xfff2f4f6.
+    juce::Colour disabledText;   ///< 0xff4a535b.
 };
 
 /** The oversampling chip and its popup. */
@@ -434,6 +435,7 @@ struct DesignTokens
     ComponentMetrics componentMetrics;
     CornerRadii cornerRadii;
     StrokeWidths strokeWidths;
+    // Blocks named unread* hold the place of values no component reads; they stay zero.
     std::array<std::int32_t, 4> unreadAfterStrokeWidths;
     Typography typography;
     std::array<std::int32_t, 12> unreadAfterTypography;
@@ -467,31 +469,53 @@ struct DesignTokens
 /** The process-wide token record, built on first use; any thread. */
 const DesignTokens& getDesignTokens();
 
-/** Block accessors: const references into the process-wide record; any thread. */
+// Block accessors: const references into the process-wide record; any thread.
+
+/** The design size block. */
 const DesignSize& designSize();
+/** The palette. */
 const Palette& palette();
 /** The default accent (accent table entry 0). */
 const juce::Colour& defaultAccentColour();
+/** The spacing scale. */
 const SpacingScale& spacingScale();
+/** Root background and header insets. */
 const ComponentMetrics& componentMetrics();
+/** Corner radii. */
 const CornerRadii& cornerRadii();
+/** Stroke widths. */
 const StrokeWidths& strokeWidths();
+/** Font heights. */
 const Typography& typography();
+/** The knob's metrics and colours. */
 const KnobMetrics& knobMetrics();
+/** The inset plate's metrics and colours. */
 const InsetPlateMetrics& insetPlateMetrics();
+/** The header slot rectangles. */
 const HeaderSlotRects& headerSlotRects();
+/** The editor's footer metrics. */
 const EditorLayoutMetrics& editorLayoutMetrics();
 /** The footer item rectangles inside the footer (the editor keeps its own copy). */
 const std::array<juce::Rectangle<int>, 8>& footerItemRects();
+/** The CPU usage chip. */
 const StatusChipMetrics& cpuUsageMetrics();
+/** The latency chip. */
 const StatusChipMetrics& latencyMetrics();
+/** The sample-rate chip. */
 const StatusChipMetrics& sampleRateMetrics();
+/** The output-mode chip. */
 const OutputModeMetrics& outputModeMetrics();
+/** The oversampling chip and popup. */
 const OversamplingMetrics& oversamplingMetrics();
+/** The undo/redo and copy/paste buttons. */
 const UndoRedoMetrics& undoRedoMetrics();
+/** The A/B control. */
 const AbControlMetrics& abControlMetrics();
+/** The menu button and popup. */
 const MenuMetrics& menuMetrics();
+/** The resize grip. */
 const ResizeGripMetrics& resizeGripMetrics();
+/** The preset browser popup. */
 const PresetBrowserMetrics& presetBrowserMetrics();
 
 /** Accent colour by index: 1 to 30 select an accent, anything else gives the default accent. */
