@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace brindlewood::ui_pro::controls
 {
@@ -13,12 +12,14 @@ namespace
     constexpr int minKnobDiameter = 1;
 
     // Worked out in 64 bits: caption and gap sizes may be any non-negative int, and their sums
-    // must not overflow.
+    // must not overflow. Results are kept within a million pixels of the origin, far beyond any
+    // screen yet small enough for the renderer's fixed-point arithmetic.
     using Extent = std::int64_t;
+    constexpr Extent maxCoordinate = Extent { 1 } << 20;
 
     int toInt (Extent v)
     {
-        return (int) std::clamp (v, (Extent) std::numeric_limits<int>::min(), (Extent) std::numeric_limits<int>::max());
+        return (int) std::clamp (v, -maxCoordinate, maxCoordinate);
     }
 
     juce::Rectangle<int> rect (Extent x, Extent y, Extent w, Extent h)
