@@ -76,6 +76,13 @@ public:
 
     void resized() override;
 
+    /** The lane plates; the owner reads the layout last applied here (getMode). */
+    LaneStackPanel laneStack;
+    /** The GLOBAL section (only its upper 348 pixels show); the owner sets its meter height here. */
+    GlobalIoPanel globalPanel;
+    /** The INPUT and OUTPUT sections below GLOBAL. */
+    InputOutputPanel ioPanel;
+
 private:
     using ButtonAttachment = std::unique_ptr<juce::ButtonParameterAttachment>;
     using Attachment = std::unique_ptr<juce::ParameterAttachment>;
@@ -98,15 +105,6 @@ private:
     void wireMsModeButton();
     void wireKnob (const juce::String& id, KnobControl& knob, Attachment& attachment);
 
-public:
-    /** The lane plates; the owner reads the layout last applied here (getMode). */
-    LaneStackPanel laneStack;
-    /** The GLOBAL section (only its upper 348 pixels show); the owner sets its meter height here. */
-    GlobalIoPanel globalPanel;
-    /** The INPUT and OUTPUT sections below GLOBAL. */
-    InputOutputPanel ioPanel;
-
-private:
     juce::AudioProcessorValueTreeState& parameters;
     const ParameterIds ids;
     juce::UndoManager* const undoManager;
