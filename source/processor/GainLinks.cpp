@@ -1,6 +1,6 @@
 #include "processor/GainLinks.h"
 
-#include "processor/ParameterIds.h"
+#include "engine/settings/ParameterIds.h"
 
 namespace brindlewood::quenchlet
 {

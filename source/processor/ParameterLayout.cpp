@@ -1,7 +1,7 @@
 #include "processor/ParameterLayout.h"
 
-#include "processor/ParameterIds.h"
-#include "processor/ParameterRanges.h"
+#include "engine/settings/ParameterIds.h"
+#include "engine/settings/ParameterRanges.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "processor/AudioThreadHandshake.h"
 #include "processor/BufferLevels.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 
 #include <algorithm>

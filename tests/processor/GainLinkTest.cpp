@@ -1,8 +1,8 @@
 #include "processor/QuenchletProcessor.h"
 
 #include "ProcessorTestSupport.h"
-#include "engine/StateText.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/StateText.h"
+#include "engine/settings/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "processor/ParameterLayout.h"
 
-#include "engine/EngineSettings.h"
+#include "engine/settings/EngineSettings.h"
 #include "helpers/ParameterTreeHost.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

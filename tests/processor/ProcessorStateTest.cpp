@@ -2,8 +2,8 @@
 
 #include "ProcessorTestSupport.h"
 #include "helpers/Signals.h"
-#include "engine/StateText.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/StateText.h"
+#include "engine/settings/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "helpers/AllocationCounter.h"
 #include "helpers/Signals.h"
 #include "processor/BufferLevels.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
