@@ -1,7 +1,5 @@
 #include "processor/GainLinks.h"
 
-#include "engine/settings/ParameterIds.h"
-
 namespace brindlewood::quenchlet
 {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/settings/ParameterIds.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -21,6 +23,12 @@ namespace brindlewood::quenchlet
 class GainLinks
 {
 public:
+    /** The parameters whose changes the links follow, in the order the processor listens to them. */
+    static constexpr std::array<const char*, 6> watchedParameterIds {
+        ParamIds::inputGainLink, ParamIds::outputGainLink, ParamIds::inputGainDbA,
+        ParamIds::inputGainDbB, ParamIds::outputTrimDb, ParamIds::outputTrimDbB
+    };
+
     /** Binds to the parameter tree (not owned; it must outlive this). */
     explicit GainLinks (juce::AudioProcessorValueTreeState& tree);
 

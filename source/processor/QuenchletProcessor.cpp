@@ -2,7 +2,6 @@
 
 #include "processor/AudioThreadHandshake.h"
 #include "processor/BufferLevels.h"
-#include "engine/settings/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 
 #include <algorithm>
@@ -40,7 +39,7 @@ QuenchletProcessor::QuenchletProcessor()
     for (auto& level : outputLevelDb)
         level.store (levelFloorDb, relaxed);
 
-    for (const auto* id : gainLinkParamIds)
+    for (const auto* id : GainLinks::watchedParameterIds)
         parameters.addParameterListener (id, this);
 
     runTimerOnMessageThread (true);
@@ -48,7 +47,7 @@ QuenchletProcessor::QuenchletProcessor()
 
 QuenchletProcessor::~QuenchletProcessor()
 {
-    for (const auto* id : gainLinkParamIds)
+    for (const auto* id : GainLinks::watchedParameterIds)
         parameters.removeParameterListener (id, this);
 
     runTimerOnMessageThread (false);

@@ -10,7 +10,7 @@ namespace brindlewood::quenchlet
 namespace
 {
 constexpr std::int64_t wetRingMask = wetRingSize - 1;
-constexpr float fullMixPercent = 100.0f;
+constexpr float fullMixPercent = mixSettingFacts.range.maximum;
 constexpr float percentToUnit = 0.01f;
 
 bool operator== (const OutputConfig& a, const OutputConfig& b) noexcept

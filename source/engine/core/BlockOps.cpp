@@ -7,13 +7,13 @@ namespace brindlewood::quenchlet
 {
 namespace
 {
-constexpr float minTrimDb = -24.0f;
-constexpr float maxTrimDb = 12.0f;
+constexpr float minTrimDb = mainParamFacts (MainParam::OutputTrimDb).range.minimum;
+constexpr float maxTrimDb = mainParamFacts (MainParam::OutputTrimDb).range.maximum;
 constexpr float minTrimGain = 0.06309573f;   // 10^(-24/20)
 constexpr float maxTrimGain = 3.9810717f;    // 10^(12/20)
 constexpr float decibelsPerDecade = 20.0f;
 constexpr float percentToUnit = 0.01f;
-constexpr float fullMixPercent = 100.0f;
+constexpr float fullMixPercent = mixSettingFacts.range.maximum;
 constexpr float midSideScale = 0.5f;
 } // namespace
 

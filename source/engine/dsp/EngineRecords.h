@@ -41,15 +41,15 @@ ModeGeometry modeGeometry (int engineMode) noexcept;
 struct BlockConfig
 {
     EngineSettings settings;        // sanitised
-    std::uint8_t laneMode = 0;      // 0..3
-    std::int32_t engineMode = 1;    // 0..2
+    std::uint8_t laneMode = static_cast<std::uint8_t> (ParamDefaults::laneMode);   // LaneMode
+    std::int32_t engineMode = static_cast<std::int32_t> (ParamDefaults::engineMode); // EngineMode
     double sampleRate = 48000.0;
     std::int32_t fftSize = 2048;
     std::int32_t hop = 512;
     std::int32_t bins = 1025;
     std::int32_t latency = 0;
     bool bypass = false;
-    float mix = 100.0f;             // percent
+    float mix = ParamDefaults::mix; // percent
     float trimGain = 1.0f;          // linear
 };
 
@@ -112,14 +112,14 @@ struct ExcessCurve
 /** The settings one band's chain works on (the first eight main settings). */
 struct BandSettings
 {
-    float sensitivity = 50.0f;
-    float depth = 50.0f;
-    float characterGuard = 60.0f;
-    float sharpnessFocus = 50.0f;
-    std::int32_t laneMode = 0;
-    std::int32_t engineMode = 1;
-    float attackMs = 15.0f;
-    float releaseMs = 150.0f;
+    float sensitivity = ParamDefaults::sensitivity;
+    float depth = ParamDefaults::depth;
+    float characterGuard = ParamDefaults::characterGuard;
+    float sharpnessFocus = ParamDefaults::sharpnessFocus;
+    std::int32_t laneMode = static_cast<std::int32_t> (ParamDefaults::laneMode);
+    std::int32_t engineMode = static_cast<std::int32_t> (ParamDefaults::engineMode);
+    float attackMs = ParamDefaults::attackMs;
+    float releaseMs = ParamDefaults::releaseMs;
 };
 
 /** Settings of band 0 (low), 1 (mid, the main values) or 2 (high); any other band reads the

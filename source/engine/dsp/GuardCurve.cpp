@@ -23,17 +23,10 @@ constexpr float percentToUnit = 0.01f;
 constexpr float guardToBlend = 0.5f;            // guard 100 % moves the floor half way to 1
 constexpr float sensitivityReference = 50.0f;
 constexpr float halfExcess = 0.5f;              // a steep step's lower side rises by half the excess
-constexpr float percentMax = 100.0f;
-constexpr float sensitivityDefault = 50.0f, depthDefault = 50.0f, guardDefault = 60.0f;
-
-float clampPercent (float value, float fallback) noexcept
-{
-    return std::isfinite (value) ? std::min (std::max (value, 0.0f), percentMax) : fallback;
-}
 
 float guardBlend (float characterGuard) noexcept
 {
-    return clampPercent (characterGuard, guardDefault) * percentToUnit * guardToBlend;
+    return clampSetting (MainParam::CharacterGuard, characterGuard) * percentToUnit * guardToBlend;
 }
 
 // The sweeps are serial (each pair sees its neighbour's update), but in real curves few neighbour
@@ -135,8 +128,8 @@ bool GuardCurve::process (std::uint8_t mode,
 
     const std::int32_t n = bins;
     const float e = guardBlend (settings.characterGuard);
-    const float depth = clampPercent (settings.depth, depthDefault);
-    const float sensitivity = clampPercent (settings.sensitivity, sensitivityDefault);
+    const float depth = clampSetting (MainParam::Depth, settings.depth);
+    const float sensitivity = clampSetting (MainParam::Sensitivity, settings.sensitivity);
     const float cutPerExcess = depth * percentToUnit * (sensitivity / sensitivityReference);
     const float floor = floorGain (mode, settings.characterGuard);
     const float g = slopeStep[mode] * (1.0f - e);

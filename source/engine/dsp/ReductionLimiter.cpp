@@ -23,8 +23,6 @@ constexpr std::int32_t historyLength[modeCount] = { 8, 16, 32 };
 constexpr float minSampleRateHz = 8000.0f;
 constexpr float maxSampleRateHz = 384000.0f;
 constexpr float guardToShrink = 0.01f * 0.5f;   // guard 100 % halves step and budget
-constexpr float guardDefault = 60.0f;
-constexpr float percentMax = 100.0f;
 
 // Gain may fall by at most g from one bin to the next, in both directions. Only raises. The sweeps
 // are serial, but in real curves few neighbours differ by more than g, and a block of bins without
@@ -200,9 +198,7 @@ LimiterOutput ReductionLimiter::process (ReductionLimiter& state,
     if (! isInputUsable || ! areBuffersUsable)
         return neutralOutput (output, n);
 
-    const float guard = std::isfinite (settings.characterGuard)
-                            ? std::min (std::max (settings.characterGuard, 0.0f), percentMax)
-                            : guardDefault;
+    const float guard = clampSetting (MainParam::CharacterGuard, settings.characterGuard);
     const float a = 1.0f - guard * guardToShrink;
     const float g = a * slopeStep[state.mode];
     const float budget = a * reductionBudget[state.mode];

@@ -24,16 +24,6 @@ constexpr float focusScale = 0.01f;                 // focus 0..100 % adds 0..1 
 constexpr float focusOffset = 0.5f;                 // ... to 0.5
 constexpr double msPerSecond = 1000.0;
 
-constexpr float percentMin = 0.0f, percentMax = 100.0f;
-constexpr float attackMinMs = 1.0f, attackMaxMs = 250.0f, attackDefaultMs = 15.0f;
-constexpr float releaseMinMs = 10.0f, releaseMaxMs = 2000.0f, releaseDefaultMs = 150.0f;
-constexpr float sensitivityDefault = 50.0f, focusDefault = 50.0f;
-
-float clampSetting (float value, float low, float high, float fallback) noexcept
-{
-    return std::isfinite (value) ? std::min (std::max (value, low), high) : fallback;
-}
-
 bool isUsableRate (float sampleRate) noexcept
 {
     return sampleRate >= minSampleRateHz && sampleRate <= maxSampleRateHz;   // false for NaN
@@ -180,10 +170,10 @@ DetectorOutput ResonanceDetector::process (ResonanceDetector& state,
         return out;
 
     const std::int32_t n = state.bins;
-    const float sensitivity = clampSetting (settings.sensitivity, percentMin, percentMax, sensitivityDefault);
-    const float focus = clampSetting (settings.sharpnessFocus, percentMin, percentMax, focusDefault);
-    const float attackMs = clampSetting (settings.attackMs, attackMinMs, attackMaxMs, attackDefaultMs);
-    const float releaseMs = clampSetting (settings.releaseMs, releaseMinMs, releaseMaxMs, releaseDefaultMs);
+    const float sensitivity = clampSetting (MainParam::Sensitivity, settings.sensitivity);
+    const float focus = clampSetting (MainParam::SharpnessFocus, settings.sharpnessFocus);
+    const float attackMs = clampSetting (MainParam::Attack, settings.attackMs);
+    const float releaseMs = clampSetting (MainParam::Release, settings.releaseMs);
 
     float* const previous = state.previousNormalised;
     float* const magnitude = state.magnitude;

@@ -2,7 +2,7 @@
 
 #include "engine/core/CorrectionSnapshot.h"
 #include "engine/core/SpectralEngine.h"
-#include "engine/settings/ParameterIds.h"
+#include "engine/settings/ParameterFacts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -8,14 +8,11 @@ namespace brindlewood::quenchlet
 
 namespace
 {
-    // BandParam k feeds EngineSettings value 11 + k.
-    constexpr int firstBandValueIndex = 11;
-
     // The float range that converts to a 32-bit integer: -2^31 up to the largest float below 2^31.
     constexpr float lowestConvertible = -2147483648.0f;
     constexpr float highestConvertible = 2147483520.0f;
-    constexpr std::int32_t laneModeFallback = 0;
-    constexpr std::int32_t engineModeFallback = 1;
+    constexpr auto laneModeFallback = static_cast<std::int32_t> (ParamDefaults::laneMode);
+    constexpr auto engineModeFallback = static_cast<std::int32_t> (ParamDefaults::engineMode);
     constexpr float switchThreshold = 0.5f;
 
     struct Reader
@@ -84,14 +81,11 @@ EngineSettings gatherSettings (const std::array<std::atomic<float>*, MainParam::
     settings.mix = settingDefault (MainParam::Mix);
     settings.bypass = readMain (MainParam::Bypass) >= switchThreshold;
 
-    // The band parameters share their defaults with the record's member initialisers.
-    EngineSettings defaults = defaultSettings();
     for (int band = 0; band < BandParam::Count; ++band)
     {
-        const int valueIndex = firstBandValueIndex + band;
-        *settingFieldPointer (settings, valueIndex)
-            = reader.read (bandValues[static_cast<std::size_t> (band)], bandParamIds[static_cast<std::size_t> (band)],
-                           *settingFieldPointer (defaults, valueIndex));
+        const ParameterFacts& facts = bandParamFacts (band);
+        *settingFieldPointer (settings, firstBandSettingsValue + band)
+            = reader.read (bandValues[static_cast<std::size_t> (band)], facts.id, facts.defaultValue);
     }
 
     return sanitiseSettings (settings);

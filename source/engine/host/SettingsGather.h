@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/settings/EngineSettings.h"
-#include "engine/settings/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,7 +15,7 @@ namespace brindlewood::quenchlet
     mainValues and bandValues are the raw-value pointers that
     juce::AudioProcessorValueTreeState::getRawParameterValue hands out, in MainParam and BandParam
     order; a null pointer is a parameter that is not cached, and slot MainParam::Mix is never read
-    (mix is always 100). A non-finite value reads as the value's default.
+    (mix is always full). A non-finite value reads as the value's default.
 
     strict (the audio path, preparation): a missing pointer clears ok and its default is taken.
     Not strict (saving): a missing pointer is looked up by id in tree when one is given (default

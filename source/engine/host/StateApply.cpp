@@ -2,7 +2,7 @@
 
 #include "engine/host/SettingsGather.h"
 #include "engine/settings/StateText.h"
-#include "engine/settings/ParameterIds.h"
+#include "engine/settings/ParameterFacts.h"
 
 #include <array>
 #include <new>
@@ -13,17 +13,8 @@ namespace brindlewood::quenchlet
 
 namespace
 {
-    // The parameter each extra value restores, indexed by ExtraKey.
-    constexpr std::array<const char*, ExtraKey::Count> extraParamIds {
-        ParamIds::bandMixLo1, ParamIds::bandMixLo2, ParamIds::bandMixMid1, ParamIds::bandMixMid2,
-        ParamIds::bandMixHi1, ParamIds::bandMixHi2,
-        ParamIds::inputGainDbA, ParamIds::inputGainDbB, ParamIds::outputTrimDbB,
-        ParamIds::inputGainLink, ParamIds::outputGainLink, ParamIds::inputAutoGain, ParamIds::outputAutoGain
-    };
-
     // The crossover and band values the text carries: BandParam 0..15 (StateKey 11..26).
     constexpr int textBandParamCount = BandParam::BandMixLo1;
-    constexpr int firstBandValueIndex = 11;
     constexpr int mainParameterCount = MainParam::Count - 1;  // mix has no parameter
 
     struct PendingChange
@@ -78,7 +69,7 @@ namespace
         {
             const auto slot = static_cast<std::size_t> (key);
             if (extras.isPresent[slot] && isSwitchExtra (key) == switches
-                && ! changes.add (extraParamIds[slot], extras.values[slot]))
+                && ! changes.add (extraParameterId (key), extras.values[slot]))
                 return false;
         }
         return true;
@@ -90,7 +81,7 @@ StateExtras readStateExtras (const juce::AudioProcessorValueTreeState& tree)
     StateExtras extras;
     for (std::size_t key = 0; key < ExtraKey::Count; ++key)
     {
-        if (const auto* value = tree.getRawParameterValue (extraParamIds[key]))
+        if (const auto* value = tree.getRawParameterValue (extraParameterId ((int) key)))
         {
             extras.values[key] = value->load (std::memory_order_relaxed);
             extras.isPresent[key] = true;
@@ -145,7 +136,7 @@ bool applyStateBlock (juce::AudioProcessorValueTreeState& tree, const void* data
 
     for (int band = 0; band < textBandParamCount; ++band)
         if (! changes.add (bandParamIds[static_cast<std::size_t> (band)],
-                           settingField (result.settings, firstBandValueIndex + band)))
+                           settingField (result.settings, firstBandSettingsValue + band)))
             return false;
 
     if (! addExtras (changes, result.extras, false))

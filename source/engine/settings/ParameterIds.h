@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 // Parameter ids and the small index enumerations shared by the processor, the engine host,
-// the settings snapshot and the state text. Plain C++ so that the engine can use them.
+// the settings snapshot and the state text. Plain C++, so that the engine and a UI can use them.
 namespace brindlewood::quenchlet
 {
 
@@ -82,7 +81,13 @@ constexpr int parameterCount = 39;
 /** Version hint of every parameter id (juce::ParameterID). */
 constexpr int parameterVersion = 1;
 
-/** The id string of every parameter; the one way the code names a parameter. */
+/** Number of values in EngineSettings: the eleven main settings, then the 22 band values. */
+constexpr int engineSettingsValueCount = 33;
+
+/** The EngineSettings value that BandParam 0 feeds; BandParam k feeds this + k. */
+constexpr int firstBandSettingsValue = MainParam::Count;
+
+/** The id string of every parameter; the one place where a parameter's id is written. */
 namespace ParamIds
 {
     constexpr const char* sensitivity = "sensitivity";
@@ -124,43 +129,9 @@ namespace ParamIds
     constexpr const char* bandMixMid2 = "bandMixMid2";
     constexpr const char* bandMixHi1 = "bandMixHi1";
     constexpr const char* bandMixHi2 = "bandMixHi2";
+
+    /** The id text of the main mix setting (MainParam 8), which no parameter carries. */
+    constexpr const char* mix = "mix";
 } // namespace ParamIds
-
-/** Every parameter id in host order (the order of createParameterLayout). */
-constexpr std::array<const char*, parameterCount> parameterIdsInHostOrder {
-    ParamIds::sensitivity, ParamIds::depth, ParamIds::characterGuard, ParamIds::sharpnessFocus,
-    ParamIds::laneMode, ParamIds::engineMode, ParamIds::attack, ParamIds::release,
-    ParamIds::outputTrimDb, ParamIds::bypass,
-    ParamIds::inputGainLink, ParamIds::outputGainLink, ParamIds::inputAutoGain, ParamIds::outputAutoGain,
-    ParamIds::inputGainDbA, ParamIds::inputGainDbB, ParamIds::outputTrimDbB,
-    ParamIds::lowMidHz1, ParamIds::lowMidHz2, ParamIds::midHighHz1, ParamIds::midHighHz2,
-    ParamIds::sensLo, ParamIds::sensHi, ParamIds::depthLo, ParamIds::depthHi,
-    ParamIds::guardLo, ParamIds::guardHi, ParamIds::focusLo, ParamIds::focusHi,
-    ParamIds::attackLo, ParamIds::attackHi, ParamIds::releaseLo, ParamIds::releaseHi,
-    ParamIds::bandMixLo1, ParamIds::bandMixLo2, ParamIds::bandMixMid1, ParamIds::bandMixMid2,
-    ParamIds::bandMixHi1, ParamIds::bandMixHi2
-};
-
-/** Id text of a main setting, for MainParam 0..10 ("mix" for 8, which no parameter carries); nullptr otherwise. */
-constexpr const char* paramIdFor (int mainParam) noexcept
-{
-    constexpr const char* ids[MainParam::Count] = { "sensitivity", "depth", "character_guard", "sharpness_focus",
-                                                    "lane_mode", "engine_mode", "attack", "release",
-                                                    "mix", "output_trim_db", "bypass" };
-    return (mainParam >= 0 && mainParam < MainParam::Count) ? ids[mainParam] : nullptr;
-}
-
-/** Id texts of the band and crossover parameters, in BandParam order. */
-constexpr std::array<const char*, BandParam::Count> bandParamIds {
-    "lowMidHz1", "lowMidHz2", "midHighHz1", "midHighHz2",
-    "sensLo", "sensHi", "depthLo", "depthHi", "guardLo", "guardHi", "focusLo", "focusHi",
-    "attackLo", "attackHi", "releaseLo", "releaseHi",
-    "bandMixLo1", "bandMixLo2", "bandMixMid1", "bandMixMid2", "bandMixHi1", "bandMixHi2"
-};
-
-/** The parameters the processor listens to for its gain links, in registration order. */
-constexpr std::array<const char*, 6> gainLinkParamIds {
-    "input_gain_link", "output_gain_link", "input_gain_db_a", "input_gain_db_b", "output_trim_db", "output_trim_db_b"
-};
 
 } // namespace brindlewood::quenchlet

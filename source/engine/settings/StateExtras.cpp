@@ -1,6 +1,6 @@
 #include "engine/settings/StateExtras.h"
 
-#include "engine/settings/ParameterRanges.h"
+#include "engine/settings/ParameterFacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,74 +10,84 @@ namespace brindlewood::quenchlet
 
 namespace
 {
-    struct ExtraRow
-    {
-        const char* key;
-        bool isSwitch;
-        float defaultValue;
-        float minimum;
-        float maximum;
-    };
-
-    using namespace ParamRanges;
     constexpr float switchOn = 1.0f;
     constexpr float switchOff = 0.0f;
     constexpr float switchThreshold = 0.5f;
 
-    // Indexed by ExtraKey; ranges and defaults are those of the parameters the values restore.
-    constexpr ExtraRow extraTable[ExtraKey::Count] = {
-        { "band_mix_lo_a", false, bandMixDefault, percentMin, percentMax },
-        { "band_mix_lo_b", false, bandMixDefault, percentMin, percentMax },
-        { "band_mix_mid_a", false, bandMixDefault, percentMin, percentMax },
-        { "band_mix_mid_b", false, bandMixDefault, percentMin, percentMax },
-        { "band_mix_hi_a", false, bandMixDefault, percentMin, percentMax },
-        { "band_mix_hi_b", false, bandMixDefault, percentMin, percentMax },
-        { "input_gain_db_a", false, gainDefaultDb, inputGainMinDb, inputGainMaxDb },
-        { "input_gain_db_b", false, gainDefaultDb, inputGainMinDb, inputGainMaxDb },
-        { "output_trim_db_b", false, gainDefaultDb, trimMinDb, trimMaxDb },
-        { "input_gain_link", true, switchOn, switchOff, switchOn },
-        { "output_gain_link", true, switchOn, switchOff, switchOn },
-        { "input_auto_gain", true, switchOff, switchOff, switchOn },
-        { "output_auto_gain", true, switchOff, switchOff, switchOn },
+    // The parameter each extra value restores, indexed by ExtraKey.
+    constexpr const char* extraParamIds[ExtraKey::Count] = {
+        ParamIds::bandMixLo1, ParamIds::bandMixLo2, ParamIds::bandMixMid1, ParamIds::bandMixMid2,
+        ParamIds::bandMixHi1, ParamIds::bandMixHi2,
+        ParamIds::inputGainDbA, ParamIds::inputGainDbB, ParamIds::outputTrimDbB,
+        ParamIds::inputGainLink, ParamIds::outputGainLink, ParamIds::inputAutoGain, ParamIds::outputAutoGain
     };
+
+    constexpr std::array<const ParameterFacts*, ExtraKey::Count> factsOfExtras() noexcept
+    {
+        std::array<const ParameterFacts*, ExtraKey::Count> facts {};
+        for (std::size_t i = 0; i < facts.size(); ++i)
+            facts[i] = findParameterFacts (extraParamIds[i]);
+        return facts;
+    }
+
+    constexpr auto extraFacts = factsOfExtras();
+
+    constexpr bool everyExtraIsAParameter() noexcept
+    {
+        for (const auto* facts : extraFacts)
+            if (facts == nullptr)
+                return false;
+        return true;
+    }
+    static_assert (everyExtraIsAParameter());
 
     bool isExtraIndex (int extraKey) noexcept
     {
         return extraKey >= 0 && extraKey < ExtraKey::Count;
     }
+
+    const ParameterFacts& factsOf (int extraKey) noexcept
+    {
+        return *extraFacts[static_cast<std::size_t> (extraKey)];
+    }
 } // namespace
 
 const char* extraKeyName (int extraKey) noexcept
 {
-    return isExtraIndex (extraKey) ? extraTable[extraKey].key : nullptr;
+    return isExtraIndex (extraKey) ? stateKeyOf (factsOf (extraKey)) : nullptr;
+}
+
+const char* extraParameterId (int extraKey) noexcept
+{
+    return isExtraIndex (extraKey) ? factsOf (extraKey).id : nullptr;
 }
 
 std::uint8_t extraKeyIndex (std::string_view key) noexcept
 {
     for (int i = 0; i < ExtraKey::Count; ++i)
-        if (key == extraTable[i].key)
+        if (key == extraKeyName (i))
             return static_cast<std::uint8_t> (i);
     return ExtraKey::None;
 }
 
 bool isSwitchExtra (int extraKey) noexcept
 {
-    return isExtraIndex (extraKey) && extraTable[extraKey].isSwitch;
+    return isExtraIndex (extraKey) && factsOf (extraKey).kind == SettingKind::Switch;
 }
 
 float extraDefault (int extraKey) noexcept
 {
-    return isExtraIndex (extraKey) ? extraTable[extraKey].defaultValue : 0.0f;
+    return isExtraIndex (extraKey) ? factsOf (extraKey).defaultValue : 0.0f;
 }
 
 bool extraInRange (int extraKey, float value) noexcept
 {
     if (! isExtraIndex (extraKey))
         return false;
-    const ExtraRow& row = extraTable[extraKey];
-    if (row.isSwitch)
+    if (isSwitchExtra (extraKey))
         return true;
-    return std::isfinite (value) && value >= row.minimum && value <= row.maximum;
+    const ValueRange& range = factsOf (extraKey).range;
+    return std::isfinite (value) && value >= range.minimum && value <= range.maximum;
 }
 
 StateExtras defaultStateExtras() noexcept
@@ -85,7 +95,7 @@ StateExtras defaultStateExtras() noexcept
     StateExtras extras;
     for (int i = 0; i < ExtraKey::Count; ++i)
     {
-        extras.values[static_cast<std::size_t> (i)] = extraTable[i].defaultValue;
+        extras.values[static_cast<std::size_t> (i)] = factsOf (i).defaultValue;
         extras.isPresent[static_cast<std::size_t> (i)] = true;
     }
     return extras;
@@ -96,14 +106,14 @@ StateExtras sanitiseStateExtras (const StateExtras& extras) noexcept
     StateExtras result = extras;
     for (int i = 0; i < ExtraKey::Count; ++i)
     {
-        const ExtraRow& row = extraTable[i];
+        const ParameterFacts& facts = factsOf (i);
         float& value = result.values[static_cast<std::size_t> (i)];
-        if (row.isSwitch)
+        if (facts.kind == SettingKind::Switch)
             value = (std::isfinite (value) && value >= switchThreshold) ? switchOn : switchOff;
         else if (! std::isfinite (value))
-            value = row.defaultValue;
+            value = facts.defaultValue;
         else
-            value = std::min (std::max (value, row.minimum), row.maximum);
+            value = std::min (std::max (value, facts.range.minimum), facts.range.maximum);
     }
     return result;
 }

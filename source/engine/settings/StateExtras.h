@@ -44,6 +44,9 @@ struct StateExtras
 /** Key text of an extra value (0..12), e.g. "band_mix_lo_a"; nullptr for any other index. */
 const char* extraKeyName (int extraKey) noexcept;
 
+/** Id of the parameter an extra value restores (0..12); nullptr for any other index. */
+const char* extraParameterId (int extraKey) noexcept;
+
 /** ExtraKey of a key text (exact match), or ExtraKey::None. */
 std::uint8_t extraKeyIndex (std::string_view key) noexcept;
 

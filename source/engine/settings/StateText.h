@@ -114,7 +114,7 @@ StateParseResult parseLegacyStateText (const StateScan& scan) noexcept;
     (the extra keys included; see extraKeyIndex). */
 std::uint8_t stateKeyIndex (std::string_view key) noexcept;
 
-/** Key text of a StateKey: 0..26 their keys, 254 "version", 255 null, any other index "sensitivity". */
+/** Key text of a StateKey: 0..26 their keys, 254 "version", 255 null, any other index the sensitivity key. */
 const char* stateKeyName (int stateKey) noexcept;
 
 } // namespace brindlewood::quenchlet

@@ -2,6 +2,9 @@
 
 #include "engine/settings/StateText.h"
 
+#include <array>
+#include <iterator>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,19 +14,24 @@
 namespace brindlewood::quenchlet::stateformat
 {
 
+namespace detail
+{
+    constexpr std::array<const char*, StateKey::Count> keyNames() noexcept
+    {
+        // StateKey k names EngineSettings value k.
+        std::array<const char*, StateKey::Count> names {};
+        for (int key = 0; key < StateKey::Count; ++key)
+            names[static_cast<std::size_t> (key)] = stateKeyOf (settingsValueFacts (key));
+        return names;
+    }
+} // namespace detail
+
 /** Key texts in StateKey order. */
-inline constexpr const char* stateKeyNames[StateKey::Count] = {
-    "sensitivity", "depth", "character_guard", "sharpness_focus", "lane_mode", "engine_mode",
-    "attack", "release", "mix", "output_trim_db", "bypass",
-    "low_mid_hz_a", "low_mid_hz_b", "mid_high_hz_a", "mid_high_hz_b",
-    "sensitivity_lo", "sensitivity_hi", "depth_lo", "depth_hi",
-    "character_guard_lo", "character_guard_hi", "sharpness_focus_lo", "sharpness_focus_hi",
-    "attack_lo", "attack_hi", "release_lo", "release_hi"
-};
+inline constexpr std::array<const char*, StateKey::Count> stateKeyNames = detail::keyNames();
 inline constexpr const char* versionKey = "version";
 
 inline constexpr const char* engineModeWords[] = { "live", "quality_studio", "deep_mastering" };
-inline constexpr std::int32_t lastEngineMode = 2;
+inline constexpr auto lastEngineMode = static_cast<std::int32_t> (std::size (engineModeWords) - 1);
 inline constexpr const char* trueWord = "true";
 inline constexpr const char* falseWord = "false";
 
@@ -34,7 +42,7 @@ inline constexpr std::string_view floatPrefix = "f32:";
 inline constexpr std::size_t floatHexDigits = 8;
 inline constexpr std::size_t bitsPerHexDigit = 4;
 
-inline constexpr std::int32_t lastLaneMode = 3;
+inline constexpr auto lastLaneMode = static_cast<std::int32_t> (mainParamFacts (MainParam::LaneMode).range.maximum);
 
 /** True for the settings keys written as "f32:" floats (all but lane mode, engine mode and bypass). */
 inline bool isFloatKey (int stateKey) noexcept

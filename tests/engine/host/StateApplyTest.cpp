@@ -2,7 +2,7 @@
 
 #include "engine/settings/StateText.h"
 #include "helpers/ParameterTreeHost.h"
-#include "engine/settings/ParameterIds.h"
+#include "engine/settings/ParameterFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -90,15 +90,18 @@ struct NotificationCounter : juce::AudioProcessorListener
 class GainLinkMirror : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    static constexpr const char* linkIds[] = { ParamIds::inputGainLink, ParamIds::outputGainLink, ParamIds::inputGainDbA,
+                                               ParamIds::inputGainDbB, ParamIds::outputTrimDb, ParamIds::outputTrimDbB };
+
     explicit GainLinkMirror (juce::AudioProcessorValueTreeState& treeToUse) : tree (treeToUse)
     {
-        for (const char* id : gainLinkParamIds)
+        for (const char* id : linkIds)
             tree.addParameterListener (id, this);
     }
 
     ~GainLinkMirror() override
     {
-        for (const char* id : gainLinkParamIds)
+        for (const char* id : linkIds)
             tree.removeParameterListener (id, this);
     }
 

@@ -4,7 +4,7 @@
 // second instance.
 
 #include "helpers/Signals.h"
-#include "engine/settings/ParameterIds.h"
+#include "engine/settings/ParameterFacts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
