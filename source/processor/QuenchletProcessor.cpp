@@ -278,16 +278,15 @@ bool QuenchletProcessor::tryLoadState (const void* data, int sizeInBytes)
 
     bool isLoaded = false;
     {
-        // The text carries both gains of each pair: restore them as they were saved, then let
-        // each linked pair follow lane 1 (a text without the lane-2 gains leaves them behind).
-        const GainLinks::ScopedIgnore ignore;
+        // The load sets every parameter to its saved value, linked gains included: the links
+        // act only on a gain that moves afterwards.
+        const GainLinks::ScopedIgnore ignore (gainLinks);
         isLoaded = engineHost.loadState (data, sizeInBytes);
     }
 
     if (isLoaded)
     {
-        gainLinks.followLaneOneWhereLinked();
-        gainLinks.apply();
+        gainLinks.forgetNotedChanges();
         engineLatencySamples.store (engineHost.getLatencySamples(), relaxed);
         reportLatencyIfChanged();
     }

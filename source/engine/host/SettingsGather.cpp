@@ -63,6 +63,14 @@ EngineSettings gatherSettings (const std::array<std::atomic<float>*, MainParam::
                                const std::array<std::atomic<float>*, BandParam::Count>& bandValues,
                                const juce::AudioProcessorValueTreeState* tree, bool strict, bool& ok) noexcept
 {
+    // sanitiseSettings clamps first, so the clamping inside gatherParameterValues changes nothing here.
+    return sanitiseSettings (gatherParameterValues (mainValues, bandValues, tree, strict, ok));
+}
+
+EngineSettings gatherParameterValues (const std::array<std::atomic<float>*, MainParam::Count>& mainValues,
+                                      const std::array<std::atomic<float>*, BandParam::Count>& bandValues,
+                                      const juce::AudioProcessorValueTreeState* tree, bool strict, bool& ok) noexcept
+{
     ok = true;
     const Reader reader { tree, strict, ok };
     const auto readMain = [&] (int mainParam)
@@ -88,7 +96,7 @@ EngineSettings gatherSettings (const std::array<std::atomic<float>*, MainParam::
             = reader.read (bandValues[static_cast<std::size_t> (band)], facts.id, facts.defaultValue);
     }
 
-    return sanitiseSettings (settings);
+    return clampSettings (settings);
 }
 
 } // namespace brindlewood::quenchlet

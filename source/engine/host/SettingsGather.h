@@ -27,4 +27,11 @@ EngineSettings gatherSettings (const std::array<std::atomic<float>*, MainParam::
                                const std::array<std::atomic<float>*, BandParam::Count>& bandValues,
                                const juce::AudioProcessorValueTreeState* tree, bool strict, bool& ok) noexcept;
 
+/** Like gatherSettings, but the values are only forced into their own ranges (clampSettings): a
+    lane's crossovers stay as close as the parameters hold them. What the state text saves, so
+    that a load brings every parameter back exactly. */
+EngineSettings gatherParameterValues (const std::array<std::atomic<float>*, MainParam::Count>& mainValues,
+                                      const std::array<std::atomic<float>*, BandParam::Count>& bandValues,
+                                      const juce::AudioProcessorValueTreeState* tree, bool strict, bool& ok) noexcept;
+
 } // namespace brindlewood::quenchlet

@@ -63,6 +63,56 @@ namespace
         }
     }
 
+    constexpr float switchOnThreshold = 0.5f;
+
+    // A lane-2 gain, the switch that links it to its lane-1 gain, and that lane-1 gain.
+    struct LinkedGain
+    {
+        int laneTwo;          // ExtraKey
+        int link;             // ExtraKey
+        int laneOne;          // ExtraKey, or -1 for the output trim, which the settings carry
+    };
+
+    constexpr LinkedGain linkedGains[] = {
+        { ExtraKey::InputGainDbB, ExtraKey::InputGainLink, ExtraKey::InputGainDbA },
+        { ExtraKey::OutputTrimDbB, ExtraKey::OutputGainLink, -1 },
+    };
+
+    // A text written before the lane-2 gains were saved restores each linked lane-2 gain from
+    // lane 1, so that a linked pair comes back together. A text that carries a lane-2 gain gets
+    // it back exactly, whatever the link.
+    bool addMissingLaneTwoGains (ChangeList& changes, const juce::AudioProcessorValueTreeState& tree,
+                                 const StateParseResult& result)
+    {
+        const StateExtras& extras = result.extras;
+        for (const auto& pair : linkedGains)
+        {
+            const auto laneTwo = static_cast<std::size_t> (pair.laneTwo);
+            const auto link = static_cast<std::size_t> (pair.link);
+            if (extras.isPresent[laneTwo])
+                continue;
+
+            float linkValue = 0.0f;
+            if (extras.isPresent[link])
+                linkValue = extras.values[link];
+            else if (const auto* current = tree.getRawParameterValue (extraParameterId (pair.link)))
+                linkValue = current->load (std::memory_order_relaxed);
+            if (! (linkValue >= switchOnThreshold))
+                continue;
+
+            float laneOneValue = result.settings.outputTrimDb;
+            if (pair.laneOne >= 0)
+            {
+                if (! extras.isPresent[static_cast<std::size_t> (pair.laneOne)])
+                    continue;
+                laneOneValue = extras.values[static_cast<std::size_t> (pair.laneOne)];
+            }
+            if (! changes.add (extraParameterId (pair.laneTwo), laneOneValue))
+                return false;
+        }
+        return true;
+    }
+
     bool addExtras (ChangeList& changes, const StateExtras& extras, bool switches)
     {
         for (int key = 0; key < ExtraKey::Count; ++key)
@@ -96,7 +146,7 @@ std::string buildStateText (const juce::AudioProcessorValueTreeState& tree)
     const std::array<std::atomic<float>*, MainParam::Count> noMainValues {};
     const std::array<std::atomic<float>*, BandParam::Count> noBandValues {};
     bool ok = true;
-    const EngineSettings settings = gatherSettings (noMainValues, noBandValues, &tree, strict, ok);
+    const EngineSettings settings = gatherParameterValues (noMainValues, noBandValues, &tree, strict, ok);
     return writeStateText (settings, sanitiseStateExtras (readStateExtras (tree)));
 }
 
@@ -139,7 +189,7 @@ bool applyStateBlock (juce::AudioProcessorValueTreeState& tree, const void* data
                            settingField (result.settings, firstBandSettingsValue + band)))
             return false;
 
-    if (! addExtras (changes, result.extras, false))
+    if (! addExtras (changes, result.extras, false) || ! addMissingLaneTwoGains (changes, tree, result))
         return false;
 
     changes.apply();

@@ -16,8 +16,9 @@ namespace brindlewood::quenchlet
     Message thread. */
 StateExtras readStateExtras (const juce::AudioProcessorValueTreeState& tree);
 
-/** The state text of the tree's current values: a non-strict gatherSettings snapshot (so it works
-    before the engine host is prepared) followed by the extra values, sanitised. Allocates (may throw
+/** The state text of the tree's current values, as the parameters hold them: a non-strict
+    gatherParameterValues snapshot (so it works before the engine host is prepared; crossovers
+    not spaced) followed by the extra values. Allocates (may throw
     std::bad_alloc). Message thread. */
 std::string buildStateText (const juce::AudioProcessorValueTreeState& tree);
 
@@ -29,9 +30,10 @@ void writeStateBlock (const juce::AudioProcessorValueTreeState& tree, juce::Memo
     and the tree has every parameter it needs, sets the ten main parameters (MainParam 0..10 but mix),
     the sixteen crossover and band parameters (BandParam 0..15) and each extra value present in the
     text, each normalised with its parameter's own range (convertTo0to1) and passed to
-    setValueNotifyingHost, so listeners (the gain links) hear every change at once. The link and
-    auto-gain switches are set first, so that a restored link never mirrors one restored gain over
-    another.
+    setValueNotifyingHost. Every parameter the text carries gets exactly its saved value; a text
+    without a lane-2 gain (written before those were saved) sets that gain to its lane-1 gain
+    where their link is on. Listeners hear every change at once; a caller that links gains must
+    not let them act on the load's own changes.
 
     Returns true and writes the parsed (unsanitised, but validated) settings to parsed when applied,
     so the caller can derive the latency from its engine mode. Returns false and changes nothing,

@@ -18,8 +18,6 @@ namespace
     // Half an octave: the narrowest spacing the engine runs a lane's two crossovers at.
     constexpr float halfOctaveRatio = 1.4142135f;
     constexpr float narrowestPairHighHz = 28.284271f;
-    // Two float steps above 1: absorbs the rounding of high / sqrt2 * sqrt2 in the sanitiser.
-    constexpr float spacingTolerance = 1.0000002f;
 
     // The float entries of EngineSettings by value index; null for lane mode, engine mode and bypass.
     using FloatField = float EngineSettings::*;
@@ -147,10 +145,6 @@ bool validateSettings (const EngineSettings& settings) noexcept
             if (! finiteWithin (settings.*field, settingsValueFacts (index).range))
                 return false;
 
-    if (settings.midHighHzA * spacingTolerance < settings.lowMidHzA * halfOctaveRatio)
-        return false;
-    if (settings.midHighHzB * spacingTolerance < settings.lowMidHzB * halfOctaveRatio)
-        return false;
     return true;
 }
 

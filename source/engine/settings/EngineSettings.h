@@ -80,7 +80,9 @@ EngineSettings sanitiseSettings (const EngineSettings& settings) noexcept;
 void sanitiseCrossoverPair (float& lowMidHz, float& midHighHz) noexcept;
 
 /** The stricter check a loaded state must pass: every value finite and within its range, the
-    modes valid, each lane's crossovers at least half an octave apart. */
+    modes valid. A lane's crossovers may lie closer than half an octave (a host can automate
+    them there, and a state must bring back what it saved); the engine spaces them when it
+    runs, through sanitiseSettings. */
 bool validateSettings (const EngineSettings& settings) noexcept;
 
 /** Value of a float entry by value index (0..3, 6..9, 11..26); 0 for any other index. */

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -148,32 +149,87 @@ TEST (StateApply, FreshTreeSavesTheDefaultText)
     EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
 }
 
-TEST (StateApply, EveryParameterSurvivesSaveAndLoad)
+TEST (StateApply, EveryParameterSurvivesSaveAndLoadBitForBit)
 {
-    constexpr std::uint32_t seed = 99;
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> normalised (0.0f, 1.0f);
-
-    test::ParameterTreeHost source;
-    for (auto* parameter : source.processor.getParameters())
-        parameter->setValueNotifyingHost (normalised (random));
-    // Crossovers at least half an octave apart, which the saved snapshot keeps as they are.
-    set (source.tree, ParamIds::lowMidHz1, 200.0f);
-    set (source.tree, ParamIds::midHighHz1, 4000.0f);
-    set (source.tree, ParamIds::lowMidHz2, 150.0f);
-    set (source.tree, ParamIds::midHighHz2, 9000.0f);
-    const std::string text = save (source.tree);
-
-    test::ParameterTreeHost target;
-    EngineSettings parsed;
-    ASSERT_TRUE (load (target.tree, text, parsed));
-    for (const char* id : parameterIdsInHostOrder)
+    constexpr std::uint32_t seeds[] = { 99, 100, 101, 102 };
+    for (const auto seed : seeds)
     {
-        SCOPED_TRACE (id);
-        EXPECT_NEAR (raw (target.tree, id), raw (source.tree, id), 1e-3f);
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> normalised (0.0f, 1.0f);
+
+        test::ParameterTreeHost source;
+        for (auto* parameter : source.processor.getParameters())
+        {
+            // A switch is on or off: JUCE keeps an in-between value a host sends it as given.
+            const bool isSwitch = dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr;
+            const float value = normalised (random);
+            parameter->setValueNotifyingHost (isSwitch ? std::round (value) : value);
+        }
+        // Lane 2's crossovers closer than half an octave, as automation may leave them.
+        set (source.tree, ParamIds::lowMidHz2, 1000.0f);
+        set (source.tree, ParamIds::midHighHz2, 1001.0f + float (seed));
+        const std::string text = save (source.tree);
+
+        test::ParameterTreeHost target;
+        EngineSettings parsed;
+        ASSERT_TRUE (load (target.tree, text, parsed));
+        for (const char* id : parameterIdsInHostOrder)
+        {
+            SCOPED_TRACE (id);
+            EXPECT_EQ (raw (target.tree, id), raw (source.tree, id));
+            EXPECT_EQ (target.tree.getParameter (id)->getValue(), source.tree.getParameter (id)->getValue());
+        }
+        EXPECT_EQ (parsed.engineMode, int (raw (source.tree, ParamIds::engineMode)));
+        EXPECT_EQ (save (target.tree), text);
     }
-    EXPECT_EQ (parsed.engineMode, int (raw (source.tree, ParamIds::engineMode)));
-    EXPECT_EQ (save (target.tree), text);
+}
+
+// A text from before the lane-2 gains were saved: a linked lane-2 gain comes back with its lane-1
+// gain, an unlinked one keeps its value.
+TEST (StateApply, ATextWithoutLaneTwoGainsBringsThemAlongWhereLinked)
+{
+    EngineSettings settings = defaultSettings();
+    settings.outputTrimDb = -6.0f;
+    StateExtras inputOnly;
+    inputOnly.values[ExtraKey::InputGainDbA] = 4.0f;
+    inputOnly.isPresent[ExtraKey::InputGainDbA] = true;
+    StateExtras linksOff = inputOnly;
+    linksOff.values[ExtraKey::InputGainLink] = 0.0f;
+    linksOff.isPresent[ExtraKey::InputGainLink] = true;
+    linksOff.values[ExtraKey::OutputGainLink] = 0.0f;
+    linksOff.isPresent[ExtraKey::OutputGainLink] = true;
+
+    struct Case
+    {
+        const char* name;
+        StateExtras extras;
+        float linksBefore;
+        float expectedInputB;
+        float expectedTrimB;
+    };
+    constexpr float keptB = 9.0f;
+    const Case cases[] = {
+        { "linked in the tree", inputOnly, 1.0f, 4.0f, -6.0f },
+        { "unlinked in the tree", inputOnly, 0.0f, keptB, keptB },
+        { "unlinked by the text", linksOff, 1.0f, keptB, keptB },
+        { "no lane-1 input gain either", StateExtras {}, 1.0f, keptB, -6.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        test::ParameterTreeHost host;
+        set (host.tree, ParamIds::inputGainLink, c.linksBefore);
+        set (host.tree, ParamIds::outputGainLink, c.linksBefore);
+        set (host.tree, ParamIds::inputGainDbB, keptB);
+        set (host.tree, ParamIds::outputTrimDbB, keptB);
+
+        EngineSettings parsed;
+        ASSERT_TRUE (load (host.tree, writeStateText (settings, c.extras), parsed));
+        EXPECT_FLOAT_EQ (raw (host.tree, ParamIds::inputGainDbB), c.expectedInputB);
+        EXPECT_FLOAT_EQ (raw (host.tree, ParamIds::outputTrimDbB), c.expectedTrimB);
+        EXPECT_FLOAT_EQ (raw (host.tree, ParamIds::outputTrimDb), -6.0f);
+    }
 }
 
 TEST (StateApply, SettingsOnlyTextRestoresMainAndBandValuesAndLeavesTheOthersAlone)
@@ -182,7 +238,7 @@ TEST (StateApply, SettingsOnlyTextRestoresMainAndBandValuesAndLeavesTheOthersAlo
     const std::pair<const char*, float> untouched[] = {
         { ParamIds::bandMixLo1, 30.0f }, { ParamIds::bandMixHi2, 70.0f }, { ParamIds::inputGainDbA, 5.0f },
         { ParamIds::inputGainDbB, -7.0f }, { ParamIds::outputTrimDbB, 2.0f }, { ParamIds::inputGainLink, 0.0f },
-        { ParamIds::outputAutoGain, 1.0f },
+        { ParamIds::outputGainLink, 0.0f }, { ParamIds::outputAutoGain, 1.0f },
     };
     for (const auto& [id, value] : untouched)
         set (host.tree, id, value);
@@ -246,7 +302,7 @@ TEST (StateApply, RejectedTextChangesNothing)
         "version=01\n" + good.substr (10),
         good + "band_mix_lo_a=f32:42ca0000\n",
         good + "depth=f32:42480000\n",
-        "low_mid_hz_a=f32:447a0000\nmid_high_hz_a=f32:44960000\n",
+        "low_mid_hz_a=f32:469c4200\n",
         "engine_mode=Live\n",
     };
 

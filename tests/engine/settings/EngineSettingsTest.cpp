@@ -175,9 +175,9 @@ TEST (EngineSettings, ValidateRejectsEachValueOutsideItsRange)
         { "release 2000.5 ms", [] (auto& s) { s.releaseMs = 2000.5f; } },
         { "mix 100.5", [] (auto& s) { s.mix = 100.5f; } },
         { "trim 12.5 dB", [] (auto& s) { s.outputTrimDb = 12.5f; } },
-        { "crossovers 1000/1200 Hz", [] (auto& s) { s.lowMidHzA = 1000.0f; s.midHighHzA = 1200.0f; } },
-        { "lane-2 crossovers 1000/1200 Hz", [] (auto& s) { s.lowMidHzB = 1000.0f; s.midHighHzB = 1200.0f; } },
         { "low/mid 19 Hz", [] (auto& s) { s.lowMidHzB = 19.0f; } },
+        { "low/mid 20001 Hz", [] (auto& s) { s.lowMidHzA = 20001.0f; } },
+        { "mid/high 19 Hz", [] (auto& s) { s.midHighHzB = 19.0f; } },
         { "mid/high 20001 Hz", [] (auto& s) { s.midHighHzA = 20001.0f; } },
         { "NaN crossover", [] (auto& s) { s.midHighHzB = nan; } },
         { "high depth -0.1", [] (auto& s) { s.depthHi = -0.1f; } },
@@ -191,6 +191,29 @@ TEST (EngineSettings, ValidateRejectsEachValueOutsideItsRange)
         EngineSettings settings = defaultSettings();
         c.change (settings);
         EXPECT_FALSE (validateSettings (settings));
+    }
+}
+
+// A host can automate a lane's crossovers closer than half an octave; a saved state must bring
+// such a pair back as it was, and the engine runs on the spaced pair.
+TEST (EngineSettings, CloseCrossoversValidateAndOnlySanitisingSpacesThem)
+{
+    for (const bool isLaneTwo : { false, true })
+    {
+        SCOPED_TRACE (isLaneTwo ? "lane 2" : "lane 1");
+        EngineSettings settings = defaultSettings();
+        float& low = isLaneTwo ? settings.lowMidHzB : settings.lowMidHzA;
+        float& high = isLaneTwo ? settings.midHighHzB : settings.midHighHzA;
+        low = 1000.0f;
+        high = 1200.0f;
+        EXPECT_TRUE (validateSettings (settings));
+
+        const EngineSettings clamped = clampSettings (settings);
+        expectSameSettings (settings, clamped);
+
+        const EngineSettings sanitised = sanitiseSettings (settings);
+        EXPECT_FLOAT_EQ (isLaneTwo ? sanitised.lowMidHzB : sanitised.lowMidHzA, float (1200.0 / sqrt2));
+        EXPECT_EQ (isLaneTwo ? sanitised.midHighHzB : sanitised.midHighHzA, 1200.0f);
     }
 }
 
@@ -276,6 +299,15 @@ TEST (EngineSettings, SanitisedSettingsAlwaysValidate)
             EXPECT_EQ (guard.count(), 0u);
         }
         ASSERT_TRUE (validateSettings (sanitised)) << "trial " << trial;
+
+        // What a state saves (clamped only) validates too, and the engine runs on the same
+        // settings whether it spaces the saved values or the raw ones.
+        const EngineSettings clamped = clampSettings (raw);
+        ASSERT_TRUE (validateSettings (clamped)) << "trial " << trial;
+        {
+            SCOPED_TRACE ("sanitising the clamped settings, trial " + std::to_string (trial));
+            expectSameSettings (sanitised, sanitiseSettings (clamped));
+        }
 
         SCOPED_TRACE ("sanitising twice, trial " + std::to_string (trial));
         expectSameSettings (sanitised, sanitiseSettings (sanitised));

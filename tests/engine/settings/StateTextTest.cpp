@@ -247,10 +247,9 @@ TEST (StateText, RejectsEveryMalformedOrOutOfRangeText)
         { "low release 5 ms", withValue (defaultText, "release_lo", "f32:40a00000"), 5, "release_lo", 1 },
         { "mix 101", withValue (defaultText, "mix", "f32:42ca0000"), 5, "mix", 1 },
         { "trim +inf", withValue (defaultText, "output_trim_db", "f32:7f800000"), 5, "output_trim_db", 1 },
-        { "crossovers 1000/1200 Hz",
-          withValue (withValue (defaultText, "low_mid_hz_a", "f32:447a0000"), "mid_high_hz_a", "f32:44960000"), 5,
-          "bypass", 1 },
         { "lane-2 low/mid crossover 18 Hz", withValue (defaultText, "low_mid_hz_b", "f32:41900000"), 5, "bypass", 1 },
+        { "low/mid crossover 20001 Hz", withValue (defaultText, "low_mid_hz_a", "f32:469c4200"), 5, "bypass", 1 },
+        { "mid/high crossover 19 Hz", withValue (defaultText, "mid_high_hz_a", "f32:41980000"), 5, "bypass", 1 },
         { "NaN crossover", withValue (defaultText, "mid_high_hz_b", "f32:7fc00000"), 5, "bypass", 1 },
         { "bypass yes", withValue (defaultText, "bypass", "yes"), 2, "bypass", 1 },
         { "bypass TRUE", withValue (defaultText, "bypass", "TRUE"), 2, "bypass", 1 },
@@ -266,7 +265,6 @@ TEST (StateText, RejectsEveryMalformedOrOutOfRangeText)
         { "legacy sensitivity 101", "sensitivity=f32:42ca0000\n", 5, "sensitivity", 0 },
         { "legacy lane mode 9", "lane_mode=9\n", 5, "lane_mode", 0 },
         { "legacy engine mode word", "engine_mode=deep\n", 3, "engine_mode", 0 },
-        { "legacy crossover spacing", "low_mid_hz_a=f32:447a0000\nmid_high_hz_a=f32:44960000\n", 5, "bypass", 0 },
         { "legacy band mix -1", "band_mix_hi_a=f32:bf800000\n", 5, "band_mix_hi_a", 0 },
         { "version 0 is legacy", "version=0\nrelease=f32:40a00000\n", 5, "release", 0 },
     };
@@ -298,6 +296,13 @@ TEST (StateText, AcceptsTextsOfOtherWritersAndOlderFormats)
     EngineSettings halfLowMix = defaultSettings();
     halfLowMix.bandMixLoA = 50.0f;
 
+    // Less than half an octave apart, as a host's automation may leave a pair: read as written.
+    EngineSettings closeCrossovers = defaultSettings();
+    closeCrossovers.lowMidHzA = 1000.0f;
+    closeCrossovers.midHighHzA = 1200.0f;
+    const std::string closeCrossoverText
+        = withValue (withValue (defaultText, "low_mid_hz_a", "f32:447a0000"), "mid_high_hz_a", "f32:44960000");
+
     struct Acceptance
     {
         const char* name;
@@ -321,6 +326,9 @@ TEST (StateText, AcceptsTextsOfOtherWritersAndOlderFormats)
         { "legacy unknown line only", "colour=blue\n", 0, defaultSettings(), 0 },
         { "band mix in settings", settingsLinesOfDefaults + "band_mix_lo_a=f32:42480000\n", 1, halfLowMix, 1 },
         { "legacy band mix", "band_mix_lo_a=f32:42480000\n", 0, halfLowMix, 1 },
+        { "crossovers 1000/1200 Hz", closeCrossoverText, 1, closeCrossovers, ExtraKey::Count },
+        { "legacy crossovers 1000/1200 Hz", "low_mid_hz_a=f32:447a0000\nmid_high_hz_a=f32:44960000\n", 0,
+          closeCrossovers, 0 },
     };
     for (const auto& c : cases)
     {
