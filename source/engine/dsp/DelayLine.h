@@ -46,7 +46,6 @@ struct DelayLine
         Nothing happens for n <= 0 or a null pointer. Audio-thread safe. */
     void process (const float* input, float* output, std::int32_t n) noexcept;
 
-    std::int32_t getCapacity() const noexcept { return capacity; }
     std::int32_t getCurrentDelay() const noexcept { return currentDelay; }
     std::uint8_t getMode() const noexcept { return mode; }
     bool isPrepared() const noexcept { return prepared; }

@@ -62,7 +62,6 @@ void FftFrame::prepare (std::uint8_t newKind, float newSampleRate, std::int32_t 
     warmUpRemaining = warmUpFrames;
     blocksIn = 0;
     framesOut = 0;
-    framesSynthesised = 0;
 
     // Periodic sine window, in single precision.
     for (std::size_t i = 0; i < size; ++i)
@@ -174,7 +173,6 @@ void FftFrame::inverse (const SpectrumFrame& in, float* outSamples) noexcept
     std::memcpy (outSamples, acc, hopSize * sizeof (float));
     std::memmove (acc, acc + hopSize, static_cast<std::size_t> (retained) * sizeof (float));
     std::memset (acc + retained, 0, hopSize * sizeof (float));
-    ++framesSynthesised;
 }
 
 void FftFrame::reset() noexcept
@@ -189,7 +187,6 @@ void FftFrame::reset() noexcept
     warmUpRemaining = warmUpFrames;
     blocksIn = 0;
     framesOut = 0;
-    framesSynthesised = 0;
 }
 
 void FftFrame::release() noexcept
@@ -207,7 +204,6 @@ void FftFrame::release() noexcept
     warmUpRemaining = 0;
     blocksIn = 0;
     framesOut = 0;
-    framesSynthesised = 0;
     std::vector<float>().swap (window);
     std::vector<float>().swap (history);
     std::vector<float>().swap (workReal);

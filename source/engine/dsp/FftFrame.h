@@ -43,7 +43,6 @@ public:
     std::int32_t getBins() const noexcept { return bins; }
     std::int32_t getWarmUpRemaining() const noexcept { return warmUpRemaining; }
     std::int64_t getFramesOut() const noexcept { return framesOut; }
-    std::int64_t getFramesSynthesised() const noexcept { return framesSynthesised; }
 
 private:
     bool prepared = false;
@@ -59,7 +58,6 @@ private:
     std::int32_t warmUpRemaining = 0;
     std::int32_t blocksIn = 0;
     std::int64_t framesOut = 0;
-    std::int64_t framesSynthesised = 0;
     std::vector<float> window, history, workReal, workImag, overlapAdd;
     Radix2Fft plan;
 };

@@ -104,7 +104,6 @@ public:
     std::int64_t getExpectedIndex() const noexcept { return expectedIndex; }
     /** Index of the last resynthesised frame, -1 when none. */
     std::int64_t getLastSynthesised() const noexcept { return lastSynthesised; }
-    std::int32_t getPendingSamples() const noexcept { return pendingSamples; }
     /** The last applied gain curve (maxBins entries, 1 above the lane's bins). */
     const float* getGains() const noexcept { return gains; }
 

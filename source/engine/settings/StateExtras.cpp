@@ -75,11 +75,6 @@ bool isSwitchExtra (int extraKey) noexcept
     return isExtraIndex (extraKey) && factsOf (extraKey).kind == SettingKind::Switch;
 }
 
-float extraDefault (int extraKey) noexcept
-{
-    return isExtraIndex (extraKey) ? factsOf (extraKey).defaultValue : 0.0f;
-}
-
 bool extraInRange (int extraKey, float value) noexcept
 {
     if (! isExtraIndex (extraKey))

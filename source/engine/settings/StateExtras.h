@@ -53,9 +53,6 @@ std::uint8_t extraKeyIndex (std::string_view key) noexcept;
 /** True for the four on/off extras (links and auto-gain switches), written as "true"/"false". */
 bool isSwitchExtra (int extraKey) noexcept;
 
-/** Default of an extra value, the default of its parameter; 0 for an index outside 0..12. */
-float extraDefault (int extraKey) noexcept;
-
 /** True when a float extra's value is finite and within its parameter's range (inclusive); true for
     switches (any decoded switch value is legal); false for an index outside 0..12. */
 bool extraInRange (int extraKey, float value) noexcept;
