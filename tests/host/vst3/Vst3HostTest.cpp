@@ -315,6 +315,12 @@ TEST_F (Vst3HostTest, RestoredStateGivesIdenticalOutput)
     set (*original, ParamIds::outputTrimDb, 0.5f);
     original->prepareToPlay (48000.0, 512);
     render (*original, stereoNoise (2048, 21), { 512 }); // hands the changes over
+    // The output trims are linked: let the plug-in's timer bring lane 2 along before saving, so
+    // that the original does not change while the restored instance is compared with it.
+    pumpMessagesUntil ([&]
+    {
+        return parameter (*original, ParamIds::outputTrimDbB)->getValue() == parameter (*original, ParamIds::outputTrimDb)->getValue();
+    });
 
     juce::MemoryBlock state;
     original->getStateInformation (state);
@@ -396,6 +402,9 @@ TEST_F (Vst3HostTest, RandomValuesComeBackBitForBit)
             set (*original, facts.id, values.back());
         }
 
+        for (int i = 0; i < parameterCount; ++i)
+            ASSERT_EQ (original->getParameters()[i]->getValue(), values[(size_t) i]) << parameterIdsInHostOrder[(size_t) i];
+        // Saved at once, before the plug-in's timer could make a linked gain follow its partner.
         juce::MemoryBlock saved;
         original->getStateInformation (saved);
 
@@ -411,10 +420,7 @@ TEST_F (Vst3HostTest, RandomValuesComeBackBitForBit)
             return true;
         });
         for (int i = 0; i < parameterCount; ++i)
-        {
-            EXPECT_EQ (original->getParameters()[i]->getValue(), values[(size_t) i]) << parameterIdsInHostOrder[(size_t) i];
             EXPECT_EQ (parameters[i]->getValue(), values[(size_t) i]) << parameterIdsInHostOrder[(size_t) i];
-        }
 
         juce::MemoryBlock savedAgain;
         restored->getStateInformation (savedAgain);
