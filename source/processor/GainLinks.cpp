@@ -42,8 +42,8 @@ GainLinks::ScopedIgnore::ScopedIgnore (GainLinks& links) noexcept
             return;
         }
     }
-    // More threads than slots at once: this thread's changes are noted, and apply() later finds
-    // the pair already equal, which costs nothing.
+    // More threads than slots at once: this thread's changes are noted after all. A partner
+    // apply() set is then found equal on the next tick, and a load forgets its notes when done.
 }
 
 GainLinks::ScopedIgnore::~ScopedIgnore()

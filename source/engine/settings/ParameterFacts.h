@@ -244,13 +244,20 @@ constexpr const char* stateKeyOf (const ParameterFacts& facts) noexcept
     return facts.stateKey != nullptr ? facts.stateKey : facts.id;
 }
 
+/** Host-order index of the parameter with this id, or -1. */
+constexpr int parameterIndexOf (std::string_view id) noexcept
+{
+    for (std::size_t i = 0; i < parameterFacts.size(); ++i)
+        if (id == parameterFacts[i].id)
+            return static_cast<int> (i);
+    return -1;
+}
+
 /** Facts of the parameter with this id, or nullptr. */
 constexpr const ParameterFacts* findParameterFacts (std::string_view id) noexcept
 {
-    for (const auto& facts : parameterFacts)
-        if (id == facts.id)
-            return &facts;
-    return nullptr;
+    const int index = parameterIndexOf (id);
+    return index >= 0 ? &parameterFacts[static_cast<std::size_t> (index)] : nullptr;
 }
 
 /** Id text of a main setting, for MainParam 0..10 ("mix" for 8, which no parameter carries); nullptr otherwise. */

@@ -22,20 +22,21 @@ namespace
         ParamIds::inputGainLink, ParamIds::outputGainLink, ParamIds::inputAutoGain, ParamIds::outputAutoGain
     };
 
-    constexpr std::array<const ParameterFacts*, ExtraKey::Count> factsOfExtras() noexcept
+    // Host-order index of each extra value's parameter.
+    constexpr std::array<int, ExtraKey::Count> parameterIndicesOfExtras() noexcept
     {
-        std::array<const ParameterFacts*, ExtraKey::Count> facts {};
-        for (std::size_t i = 0; i < facts.size(); ++i)
-            facts[i] = findParameterFacts (extraParamIds[i]);
-        return facts;
+        std::array<int, ExtraKey::Count> indices {};
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            indices[i] = parameterIndexOf (extraParamIds[i]);
+        return indices;
     }
 
-    constexpr auto extraFacts = factsOfExtras();
+    constexpr auto extraParameterIndices = parameterIndicesOfExtras();
 
     constexpr bool everyExtraIsAParameter() noexcept
     {
-        for (const auto* facts : extraFacts)
-            if (facts == nullptr)
+        for (const int index : extraParameterIndices)
+            if (index < 0)
                 return false;
         return true;
     }
@@ -48,7 +49,7 @@ namespace
 
     const ParameterFacts& factsOf (int extraKey) noexcept
     {
-        return *extraFacts[static_cast<std::size_t> (extraKey)];
+        return parameterFacts[static_cast<std::size_t> (extraParameterIndices[static_cast<std::size_t> (extraKey)])];
     }
 } // namespace
 
