@@ -49,22 +49,28 @@ target_link_libraries(Quenchlet
 
 quenchlet_warnings(Quenchlet)
 
-# The glue between the engine and the parameter tree (engine/host). It compiles against the JUCE
-# module headers with exactly the shared code's definitions, but without the shared code's own
-# include roots, so that it cannot reach up into the processor; the shared code links it.
+# Lets a library of ours compile against the JUCE module headers with exactly the definitions and
+# flags the shared code compiles the modules with, so both sides agree on every JUCE type, but
+# without the shared code's include roots (the processor's and the layers below it): the library
+# sees only the roots it is given with quenchlet_layer_includes. The module object code comes from
+# the shared code, which every program using the library links.
+function(quenchlet_compile_against_juce target)
+    target_include_directories(${target} PRIVATE
+        $<TARGET_PROPERTY:juce::juce_audio_processors,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Quenchlet,COMPILE_DEFINITIONS>)
+    target_link_libraries(${target} PRIVATE juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+    quenchlet_warnings(${target})
+endfunction()
+
+# The glue between the engine and the parameter tree (engine/host); the shared code links it.
 add_library(quenchlet_engine_host STATIC
     ${PROJECT_SOURCE_DIR}/source/engine/host/EngineHost.cpp
     ${PROJECT_SOURCE_DIR}/source/engine/host/SettingsGather.cpp
     ${PROJECT_SOURCE_DIR}/source/engine/host/StateApply.cpp
 )
 quenchlet_layer_includes(quenchlet_engine_host PUBLIC engine/host)
-target_include_directories(quenchlet_engine_host PRIVATE
-    $<TARGET_PROPERTY:juce::juce_audio_processors,INTERFACE_INCLUDE_DIRECTORIES>)
-target_compile_definitions(quenchlet_engine_host PRIVATE $<TARGET_PROPERTY:Quenchlet,COMPILE_DEFINITIONS>)
-target_link_libraries(quenchlet_engine_host
-    PUBLIC quenchlet_engine
-    PRIVATE juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
-quenchlet_warnings(quenchlet_engine_host)
+target_link_libraries(quenchlet_engine_host PUBLIC quenchlet_engine)
+quenchlet_compile_against_juce(quenchlet_engine_host)
 
 # A symbol missing from the module must fail the link, not the host that loads it.
 target_link_options(Quenchlet_VST3 PRIVATE "-Wl,--no-undefined")
