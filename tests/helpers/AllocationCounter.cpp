@@ -14,7 +14,8 @@
 //
 // Sanitiser builds already replace all of these with the sanitiser's allocator, and a second
 // replacement would hand it memory it did not allocate. There the sanitiser's allocation hook
-// counts instead: it sees every allocation of every kind, modules included.
+// counts instead: it sees the allocations of every kind, modules included (ThreadSanitizer's
+// misses aligned_alloc).
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     #define QUENCHLET_COUNT_WITH_SANITISER_HOOK 1

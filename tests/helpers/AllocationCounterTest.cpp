@@ -37,7 +37,10 @@ TEST (AllocationCounter, SeesEveryKindOfAllocation)
         { "malloc", [] { kept = std::malloc (bytes); std::free (kept); } },
         { "calloc", [] { kept = std::calloc (bytes, 4); std::free (kept); } },
         { "realloc", [] { kept = std::realloc (nullptr, bytes); std::free (kept); } },
+#if ! defined(__SANITIZE_THREAD__)
+        // ThreadSanitizer's allocation hook does not hear aligned_alloc (GCC 12's runtime).
         { "aligned_alloc", [] { kept = std::aligned_alloc (64, bytes); std::free (kept); } },
+#endif
         { "std::string", [] { std::string text (bytes, 'x'); kept = text.data(); } },
     };
     for (const auto& c : cases)
