@@ -1,5 +1,5 @@
-#include "engine/EngineSettings.h"
-#include "engine/SpectralEngine.h"
+#include "engine/settings/EngineSettings.h"
+#include "engine/core/SpectralEngine.h"
 
 #include <benchmark/benchmark.h>
 

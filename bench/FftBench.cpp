@@ -1,10 +1,10 @@
 // Our own transforms on the engine's sizes, with FFTW's single-precision complex transform of
 // the same size as the yardstick (benchmark only; the engine never links FFTW).
 
-#include "engine/DirectSpectrum.h"
-#include "engine/FftFrame.h"
-#include "engine/Radix2Fft.h"
-#include "engine/SpectrumFrame.h"
+#include "engine/dsp/DirectSpectrum.h"
+#include "engine/dsp/FftFrame.h"
+#include "engine/dsp/Radix2Fft.h"
+#include "engine/dsp/SpectrumFrame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "engine/LiveSliceBank.h"
-#include "engine/StftLane.h"
+#include "engine/dsp/LiveSliceBank.h"
+#include "engine/dsp/StftLane.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "engine/GuardCurve.h"
-#include "engine/LaneLink.h"
-#include "engine/ReductionLimiter.h"
-#include "engine/ResonanceDetector.h"
-#include "engine/SpectrumFrame.h"
+#include "engine/dsp/GuardCurve.h"
+#include "engine/dsp/LaneLink.h"
+#include "engine/dsp/ReductionLimiter.h"
+#include "engine/dsp/ResonanceDetector.h"
+#include "engine/dsp/SpectrumFrame.h"
 
 #include <benchmark/benchmark.h>
 

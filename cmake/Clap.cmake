@@ -11,6 +11,7 @@ add_library(Quenchlet_CLAP MODULE
     ${PROJECT_SOURCE_DIR}/source/clap/ClapRuntime.cpp
 )
 quenchlet_link_shared_code(Quenchlet_CLAP)
+quenchlet_layer_includes(Quenchlet_CLAP PRIVATE clap)
 set(quenchlet_clap_exports ${PROJECT_SOURCE_DIR}/source/clap/ClapExports.map)
 target_link_options(Quenchlet_CLAP PRIVATE
     "-Wl,--no-undefined"

@@ -1,5 +1,6 @@
-# The plug-in: JUCE's shared-code target compiles the JUCE modules once, together with
-# the processor and the engine glue; the VST3 module, our CLAP module and the tests link it.
+# The plug-in: JUCE's shared-code target compiles the JUCE modules once, together with the
+# processor; the engine glue is a library of its own compiled against the same modules. The
+# VST3 module, our CLAP module and the tests link the shared code.
 
 juce_add_plugin(Quenchlet
     PRODUCT_NAME "Quenchlet"
@@ -18,9 +19,6 @@ juce_add_plugin(Quenchlet
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 target_sources(Quenchlet PRIVATE
-    ${PROJECT_SOURCE_DIR}/source/engine/SettingsGather.cpp
-    ${PROJECT_SOURCE_DIR}/source/engine/StateApply.cpp
-    ${PROJECT_SOURCE_DIR}/source/engine/EngineHost.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/ParameterLayout.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/BufferLevels.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/GainLinks.cpp
@@ -28,7 +26,7 @@ target_sources(Quenchlet PRIVATE
     ${PROJECT_SOURCE_DIR}/source/processor/QuenchletProcessor.cpp
 )
 
-target_include_directories(Quenchlet PUBLIC ${PROJECT_SOURCE_DIR}/source)
+quenchlet_layer_includes(Quenchlet PUBLIC processor)
 
 target_compile_definitions(Quenchlet PUBLIC
     JUCE_WEB_BROWSER=0
@@ -45,11 +43,34 @@ target_link_libraries(Quenchlet
         juce::juce_audio_utils
         juce::juce_gui_extra
     PUBLIC
-        quenchlet_engine
+        quenchlet_engine_host
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
 quenchlet_warnings(Quenchlet)
+
+# Lets a library of ours compile against the JUCE module headers with exactly the definitions and
+# flags the shared code compiles the modules with, so both sides agree on every JUCE type, but
+# without the shared code's include roots (the processor's and the layers below it): the library
+# sees only the roots it is given with quenchlet_layer_includes. The module object code comes from
+# the shared code, which every program using the library links.
+function(quenchlet_compile_against_juce target)
+    target_include_directories(${target} PRIVATE
+        $<TARGET_PROPERTY:juce::juce_audio_processors,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Quenchlet,COMPILE_DEFINITIONS>)
+    target_link_libraries(${target} PRIVATE juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+    quenchlet_warnings(${target})
+endfunction()
+
+# The glue between the engine and the parameter tree (engine/host); the shared code links it.
+add_library(quenchlet_engine_host STATIC
+    ${PROJECT_SOURCE_DIR}/source/engine/host/EngineHost.cpp
+    ${PROJECT_SOURCE_DIR}/source/engine/host/SettingsGather.cpp
+    ${PROJECT_SOURCE_DIR}/source/engine/host/StateApply.cpp
+)
+quenchlet_layer_includes(quenchlet_engine_host PUBLIC engine/host)
+target_link_libraries(quenchlet_engine_host PUBLIC quenchlet_engine)
+quenchlet_compile_against_juce(quenchlet_engine_host)
 
 # A symbol missing from the module must fail the link, not the host that loads it.
 target_link_options(Quenchlet_VST3 PRIVATE "-Wl,--no-undefined")

@@ -1,5 +1,5 @@
 #include "helpers/Signals.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/ParameterIds.h"
 #include "processor/QuenchletProcessor.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "clap/ClapEventSlicer.h"
 #include "clap/ClapRuntime.h"
 #include "clap/ClapStreams.h"
-#include "engine/EngineHost.h"
+#include "engine/host/EngineHost.h"
 
 #include <algorithm>
 #include <limits>

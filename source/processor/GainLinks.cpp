@@ -1,7 +1,5 @@
 #include "processor/GainLinks.h"
 
-#include "processor/ParameterIds.h"
-
 namespace brindlewood::quenchlet
 {
 
@@ -9,10 +7,6 @@ namespace
 {
 constexpr float switchOnThreshold = 0.5f;
 constexpr auto relaxed = std::memory_order_relaxed;
-
-// Raised while this thread sets a partner gain (or loads a state), so that the change it causes
-// is not noted. Per thread: a change made on another thread at the same moment still counts.
-thread_local bool isIgnoringChanges = false;
 
 struct LinkedPair
 {
@@ -32,21 +26,47 @@ bool isSwitchOn (float value) noexcept
 }
 } // namespace
 
-GainLinks::ScopedIgnore::ScopedIgnore() : wasIgnoring (isIgnoringChanges)
+GainLinks::ScopedIgnore::ScopedIgnore (GainLinks& links) noexcept
 {
-    isIgnoringChanges = true;
+    const auto self = std::this_thread::get_id();
+    for (auto& candidate : links.ignoringThreads)
+        if (candidate.load (relaxed) == self)
+            return; // nested: the outer scope releases the slot
+
+    for (auto& candidate : links.ignoringThreads)
+    {
+        auto expected = std::thread::id {};
+        if (candidate.compare_exchange_strong (expected, self, relaxed))
+        {
+            slot = &candidate;
+            return;
+        }
+    }
+    // More threads than slots at once: this thread's changes are noted after all. A partner
+    // apply() set is then found equal on the next tick, and a load forgets its notes when done.
 }
 
 GainLinks::ScopedIgnore::~ScopedIgnore()
 {
-    isIgnoringChanges = wasIgnoring;
+    if (slot != nullptr)
+        slot->store (std::thread::id {}, relaxed);
+}
+
+bool GainLinks::isIgnoredOnThisThread() const noexcept
+{
+    // Reads the thread's id (no thread-local storage) and compares: safe on the audio thread.
+    const auto self = std::this_thread::get_id();
+    for (const auto& candidate : ignoringThreads)
+        if (candidate.load (relaxed) == self)
+            return true;
+    return false;
 }
 
 GainLinks::GainLinks (juce::AudioProcessorValueTreeState& parameterTree) : tree (parameterTree) {}
 
 void GainLinks::noteChange (const juce::String& parameterID, float newValue) noexcept
 {
-    if (isIgnoringChanges)
+    if (isIgnoredOnThisThread())
         return;
 
     for (size_t pair = 0; pair < linkedPairs.size(); ++pair)
@@ -71,14 +91,10 @@ void GainLinks::noteChange (const juce::String& parameterID, float newValue) noe
     }
 }
 
-void GainLinks::followLaneOneWhereLinked() noexcept
+void GainLinks::forgetNotedChanges() noexcept
 {
-    for (size_t pair = 0; pair < linkedPairs.size(); ++pair)
-    {
-        const auto* link = tree.getRawParameterValue (linkedPairs[pair].link);
-        const bool isLinked = link != nullptr && isSwitchOn (link->load (relaxed));
-        pending[pair].store (isLinked ? Source::gainA : Source::none, relaxed);
-    }
+    for (auto& source : pending)
+        source.store (Source::none, relaxed);
 }
 
 void GainLinks::apply()
@@ -100,7 +116,7 @@ void GainLinks::apply()
         if (normalised == to->getValue())
             continue;
 
-        const ScopedIgnore ignore;
+        const ScopedIgnore ignore (*this);
         to->setValueNotifyingHost (normalised);
     }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/settings/ParameterIds.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <thread>
 
 namespace brindlewood::quenchlet
 {
@@ -21,6 +24,12 @@ namespace brindlewood::quenchlet
 class GainLinks
 {
 public:
+    /** The parameters whose changes the links follow, in the order the processor listens to them. */
+    static constexpr std::array<const char*, 6> watchedParameterIds {
+        ParamIds::inputGainLink, ParamIds::outputGainLink, ParamIds::inputGainDbA,
+        ParamIds::inputGainDbB, ParamIds::outputTrimDb, ParamIds::outputTrimDbB
+    };
+
     /** Binds to the parameter tree (not owned; it must outlive this). */
     explicit GainLinks (juce::AudioProcessorValueTreeState& tree);
 
@@ -28,26 +37,27 @@ public:
         made by apply() itself. Any thread: no allocation, no lock. */
     void noteChange (const juce::String& parameterID, float newValue) noexcept;
 
-    /** Makes every pair whose link is on follow its lane-1 gain at the next apply(), replacing
-        anything noted before. Used after a state load. */
-    void followLaneOneWhereLinked() noexcept;
-
     /** Sets each partner noted since the last call to its source gain's current value, with host
         notification. Message thread. */
     void apply();
 
-    /** While alive, changes made on this thread are not noted (a state load restores both gains
-        of a pair as they were saved). */
+    /** Drops every change noted so far: after a state load, which sets both gains of each pair to
+        their saved values, nothing is left to follow. Any thread. */
+    void forgetNotedChanges() noexcept;
+
+    /** While alive, changes this thread makes are not noted (apply() setting a partner, a state
+        load restoring both gains of a pair); changes other threads make at the same time still
+        count. Per instance and lock-free. */
     class ScopedIgnore
     {
     public:
-        ScopedIgnore();
+        explicit ScopedIgnore (GainLinks& links) noexcept;
         ~ScopedIgnore();
         ScopedIgnore (const ScopedIgnore&) = delete;
         ScopedIgnore& operator= (const ScopedIgnore&) = delete;
 
     private:
-        bool wasIgnoring;
+        std::atomic<std::thread::id>* slot = nullptr;
     };
 
 private:
@@ -58,8 +68,16 @@ private:
         gainB
     };
 
+    bool isIgnoredOnThisThread() const noexcept;
+
+    // The threads whose own changes are not noted: the message thread applying the links, and a
+    // host thread loading a state, may be at it at once. A slot holds a default id when free.
+    static constexpr std::size_t ignoringSlots = 2;
+    static_assert (std::atomic<std::thread::id>::is_always_lock_free);
+
     juce::AudioProcessorValueTreeState& tree;
     std::array<std::atomic<Source>, 2> pending { Source::none, Source::none };
+    std::array<std::atomic<std::thread::id>, ignoringSlots> ignoringThreads {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainLinks)
 };

@@ -2,7 +2,6 @@
 
 #include "processor/AudioThreadHandshake.h"
 #include "processor/BufferLevels.h"
-#include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 
 #include <algorithm>
@@ -40,7 +39,7 @@ QuenchletProcessor::QuenchletProcessor()
     for (auto& level : outputLevelDb)
         level.store (levelFloorDb, relaxed);
 
-    for (const auto* id : gainLinkParamIds)
+    for (const auto* id : GainLinks::watchedParameterIds)
         parameters.addParameterListener (id, this);
 
     runTimerOnMessageThread (true);
@@ -48,7 +47,7 @@ QuenchletProcessor::QuenchletProcessor()
 
 QuenchletProcessor::~QuenchletProcessor()
 {
-    for (const auto* id : gainLinkParamIds)
+    for (const auto* id : GainLinks::watchedParameterIds)
         parameters.removeParameterListener (id, this);
 
     runTimerOnMessageThread (false);
@@ -279,16 +278,15 @@ bool QuenchletProcessor::tryLoadState (const void* data, int sizeInBytes)
 
     bool isLoaded = false;
     {
-        // The text carries both gains of each pair: restore them as they were saved, then let
-        // each linked pair follow lane 1 (a text without the lane-2 gains leaves them behind).
-        const GainLinks::ScopedIgnore ignore;
+        // The load sets every parameter to its saved value, linked gains included: the links
+        // act only on a gain that moves afterwards.
+        const GainLinks::ScopedIgnore ignore (gainLinks);
         isLoaded = engineHost.loadState (data, sizeInBytes);
     }
 
     if (isLoaded)
     {
-        gainLinks.followLaneOneWhereLinked();
-        gainLinks.apply();
+        gainLinks.forgetNotedChanges();
         engineLatencySamples.store (engineHost.getLatencySamples(), relaxed);
         reportLatencyIfChanged();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CorrectionSnapshot.h"
-#include "engine/EngineHost.h"
+#include "engine/core/CorrectionSnapshot.h"
+#include "engine/host/EngineHost.h"
 #include "processor/GainLinks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,4 +1,4 @@
-#include "engine/StateText.h"
+#include "engine/settings/StateText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,10 @@
 namespace brindlewood::quenchlet::test
 {
 
-/** Counts heap allocations made on the constructing thread while it is alive. Wrap the code
-    that must not allocate (a process call) and check count() afterwards. */
+/** Counts heap allocations made on the constructing thread while it is alive: operator new and
+    the C allocation functions (malloc, calloc, realloc, aligned_alloc and the other aligned
+    forms), also inside modules the test loads. Wrap the code that must not allocate (a process
+    call) and check count() afterwards. */
 class AllocationCounter
 {
 public:

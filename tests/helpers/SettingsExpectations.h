@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineSettings.h"
+#include "engine/settings/EngineSettings.h"
 
 #include <gtest/gtest.h>
 

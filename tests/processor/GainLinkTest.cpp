@@ -1,8 +1,8 @@
 #include "processor/QuenchletProcessor.h"
 
 #include "ProcessorTestSupport.h"
-#include "engine/StateText.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/StateText.h"
+#include "engine/settings/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +179,31 @@ TEST_F (GainLinkTest, StateLoadOfTheTrimMovesTheLinkedTrim)
     processor->setStateInformation (text.data(), (int) text.size());
     EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::outputTrimDb), -6.0f);
     EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::outputTrimDbB), -6.0f);
+}
+
+// A state saved while both gains of a linked pair differed (a host set both, or saved before the
+// timer made them follow) comes back as saved; only a gain that moves afterwards pulls its partner.
+TEST_F (GainLinkTest, StateLoadKeepsUnequalLinkedGainsAsSaved)
+{
+    StateExtras extras = defaultStateExtras();
+    extras.values[ExtraKey::InputGainDbA] = 5.0f;
+    extras.values[ExtraKey::InputGainDbB] = -3.0f;
+    extras.values[ExtraKey::OutputTrimDbB] = 2.0f;
+    auto settings = defaultSettings();
+    settings.outputTrimDb = -6.0f;
+    const auto text = writeStateText (settings, extras);
+
+    setParameter (*processor, ParamIds::inputGainDbA, 1.0f); // noted before the load; must not act after it
+    processor->setStateInformation (text.data(), (int) text.size());
+    timerTick (*processor);
+    EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::inputGainDbA), 5.0f);
+    EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::inputGainDbB), -3.0f);
+    EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::outputTrimDb), -6.0f);
+    EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::outputTrimDbB), 2.0f);
+
+    setParameter (*processor, ParamIds::outputTrimDbB, -1.0f);
+    timerTick (*processor);
+    EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::outputTrimDb), -1.0f);
 }
 
 } // namespace

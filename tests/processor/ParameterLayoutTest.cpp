@@ -1,8 +1,9 @@
 #include "processor/ParameterLayout.h"
 
-#include "engine/EngineSettings.h"
+#include "engine/settings/EngineSettings.h"
 #include "helpers/ParameterTreeHost.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/ParameterFacts.h"
+#include "processor/GainLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,7 @@ TEST_F (ParameterLayoutTest, SharedIdTablesNameParametersOfTheTree)
         EXPECT_NEAR (host.tree.getRawParameterValue (bandParamIds[std::size_t (band)])->load(), expectedDefault, 1e-3f);
     }
 
-    for (const char* id : gainLinkParamIds)
+    for (const char* id : GainLinks::watchedParameterIds)
         EXPECT_NE (host.tree.getParameter (id), nullptr) << id;
 }
 

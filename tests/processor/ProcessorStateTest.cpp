@@ -2,14 +2,16 @@
 
 #include "ProcessorTestSupport.h"
 #include "helpers/Signals.h"
-#include "engine/StateText.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/StateText.h"
+#include "engine/settings/ParameterFacts.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +31,8 @@ struct ParameterValue
     float value;
 };
 
-// A non-default value for every parameter, in host order (links first off, so that each gain
-// keeps its own value); crossovers at least half an octave apart, as a valid state needs.
+// A non-default value for every parameter, in host order (links off, so that each gain keeps its
+// own value while they are set one by one).
 const std::array<ParameterValue, parameterCount> everyParameterChanged { {
     { ParamIds::sensitivity, 73.4f }, { ParamIds::depth, 12.3f }, { ParamIds::characterGuard, 88.8f },
     { ParamIds::sharpnessFocus, 21.7f }, { ParamIds::laneMode, 3.0f }, { ParamIds::engineMode, 0.0f },
@@ -112,6 +114,80 @@ TEST (ProcessorState, RoundTripRestoresAllParameters)
     EXPECT_EQ (stateOf (*restored), text);
 }
 
+// Random values for every parameter as a host may leave them: crossover pairs closer than half an
+// octave, and both links on with unequal gains (automation moved both, or the state was saved
+// before the processor's timer made the pair follow). A load into a new instance brings back
+// every value bit for bit, the links leave them alone afterwards, and saving gives the same bytes.
+TEST (ProcessorState, RandomValuesComeBackBitForBit)
+{
+    constexpr std::uint32_t seeds[] = { 8, 9, 10, 11, 12, 13 };
+    for (const auto seed : seeds)
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+        auto source = std::make_unique<QuenchletProcessor>();
+        for (auto* parameter : source->getParameters())
+        {
+            // A switch is on or off: JUCE keeps an in-between value a host sends it as given.
+            const bool isSwitch = dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr;
+            parameter->setValueNotifyingHost (isSwitch ? std::round (unit (random)) : unit (random));
+        }
+        const float lowMid = 100.0f + std::floor (unit (random) * 5000.0f);
+        setParameter (*source, ParamIds::lowMidHz1, lowMid);
+        setParameter (*source, ParamIds::midHighHz1, lowMid + 1.0f + std::floor (unit (random) * lowMid * 0.4f));
+        setParameter (*source, ParamIds::inputGainLink, 1.0f);
+        setParameter (*source, ParamIds::outputGainLink, 1.0f);
+        setParameter (*source, ParamIds::inputGainDbA, -10.0f + std::floor (unit (random) * 100.0f) * 0.1f);
+        setParameter (*source, ParamIds::inputGainDbB, 3.0f + std::floor (unit (random) * 100.0f) * 0.1f);
+        setParameter (*source, ParamIds::outputTrimDb, -12.0f + std::floor (unit (random) * 100.0f) * 0.1f);
+        setParameter (*source, ParamIds::outputTrimDbB, 1.0f + std::floor (unit (random) * 100.0f) * 0.1f);
+
+        // Saved before the timer runs, as a validator does.
+        const auto text = stateOf (*source);
+        std::vector<float> saved;
+        for (auto* parameter : source->getParameters())
+            saved.push_back (parameter->getValue());
+
+        auto restored = std::make_unique<QuenchletProcessor>();
+        load (*restored, text);
+        test::timerTick (*restored);
+
+        const auto& parameters = restored->getParameters();
+        for (int i = 0; i < parameters.size(); ++i)
+            EXPECT_EQ (parameters[i]->getValue(), saved[(size_t) i]) << parameterIdsInHostOrder[(size_t) i];
+        EXPECT_EQ (stateOf (*restored), text);
+
+        // The links act again on the next gain that moves.
+        setParameter (*restored, ParamIds::inputGainDbA, 6.0f);
+        test::timerTick (*restored);
+        EXPECT_FLOAT_EQ (parameterValue (*restored, ParamIds::inputGainDbB), 6.0f);
+    }
+}
+
+// The close pair comes back as set, but the engine runs on the spaced pair: the restored instance
+// sounds exactly like the one the state came from.
+TEST (ProcessorState, RestoredCloseCrossoversSoundAsBefore)
+{
+    auto source = std::make_unique<QuenchletProcessor>();
+    setParameter (*source, ParamIds::lowMidHz1, 1000.0f);
+    setParameter (*source, ParamIds::midHighHz1, 1200.0f);
+    setParameter (*source, ParamIds::depth, 100.0f);
+    setParameter (*source, ParamIds::engineMode, 0.0f);
+    auto restored = std::make_unique<QuenchletProcessor>();
+    load (*restored, stateOf (*source));
+    EXPECT_EQ (parameterValue (*restored, ParamIds::lowMidHz1), 1000.0f);
+    EXPECT_EQ (parameterValue (*restored, ParamIds::midHighHz1), 1200.0f);
+
+    constexpr int block = 256;
+    prepare (*source, 48000.0, block);
+    prepare (*restored, 48000.0, block);
+    const auto noise = test::whiteNoise (48 * block, 0.3, 77);
+    const std::vector<std::vector<float>> input { noise, noise };
+    EXPECT_EQ (test::render (*restored, input, block), test::render (*source, input, block));
+}
+
 TEST (ProcessorState, RejectedTextsChangeNothing)
 {
     auto processor = std::make_unique<QuenchletProcessor>();
@@ -140,8 +216,8 @@ TEST (ProcessorState, RejectedTextsChangeNothing)
         { "lane mode out of range", withValue (good, "lane_mode", "4") },
         { "upper-case hex", withValue (good, "depth", "f32:42C80000") },
         { "NaN depth", withValue (good, "depth", "f32:7fc00000") },
-        // 180 Hz is less than half an octave above the 150 Hz low/mid crossover.
-        { "crossovers too close", withValue (good, "mid_high_hz_a", "f32:43340000") },
+        // 20001 Hz: above the crossovers' range.
+        { "crossover out of range", withValue (good, "mid_high_hz_a", "f32:469c4200") },
         { "band mix out of range", withValue (good, "band_mix_lo_a", "f32:42ca0000") },
         { "XML", "<?xml version=\"1.0\"?><QuenchletState/>" },
         { "binary", std::string ("\x01\x02\x00\xff", 4) },

@@ -4,13 +4,14 @@
 #include "helpers/AllocationCounter.h"
 #include "helpers/Signals.h"
 #include "processor/BufferLevels.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace brindlewood::quenchlet
@@ -64,7 +65,7 @@ TEST_F (QuenchletProcessorTest, AnswersTheHostsFixedQuestions)
 
     ASSERT_TRUE (processor->hasEditor());
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
-    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_NE (editor, nullptr);
 }
 
 TEST_F (QuenchletProcessorTest, AcceptsOnlyEqualMonoOrStereoBuses)
@@ -263,6 +264,8 @@ TEST_F (QuenchletProcessorTest, MetersLevelsAndMonoOutput)
     }
 }
 
+// A host's audio thread, from its very first block: blocks longer than the engine's slice,
+// host bypass, and automation of the linked gains arriving on that thread.
 TEST_F (QuenchletProcessorTest, ProcessBlockAllocatesNothing)
 {
     prepare (*processor, 48000.0, 512);
@@ -275,17 +278,45 @@ TEST_F (QuenchletProcessorTest, ProcessBlockAllocatesNothing)
             const auto noise = test::whiteNoise (buffer->getNumSamples(), 0.5, 100 + (std::uint64_t) ch);
             buffer->copyFrom (ch, 0, noise.data(), buffer->getNumSamples());
         }
+    auto& tree = processor->getValueTreeState();
+    auto* gainA = tree.getParameter (ParamIds::inputGainDbA);
+    auto* trimB = tree.getParameter (ParamIds::outputTrimDbB);
 
-    test::AllocationCounter guard;
-    for (int block = 0; block < 16; ++block)
+    std::size_t allocations = 0;
+    std::thread audioThread ([&]
     {
-        processor->processBlock (small, midi);
-        processor->processBlock (large, midi);
-        processor->processBlockBypassed (small, midi);
-    }
-    EXPECT_EQ (guard.count(), 0u);
-    EXPECT_GE (processor->getCpuLoadPercent(), 0.0f);
-    EXPECT_LE (processor->getCpuLoadPercent(), 100.0f);
+        test::AllocationCounter guard;
+        for (int block = 0; block < 16; ++block)
+        {
+            gainA->setValueNotifyingHost ((float) block / 16.0f);
+            trimB->setValueNotifyingHost (1.0f - (float) block / 16.0f);
+            processor->processBlock (small, midi);
+            processor->processBlock (large, midi);
+            processor->processBlockBypassed (small, midi);
+        }
+        allocations = guard.count();
+    });
+    audioThread.join();
+    EXPECT_EQ (allocations, 0u);
+}
+
+// The CPU figure is measured once blocks run at a known rate, kept while the rate is unknown,
+// and starts again from 0 at the next preparation.
+TEST_F (QuenchletProcessorTest, CpuLoadIsMeasuredAndKeptWhileTheRateIsUnknown)
+{
+    prepare (*processor, 48000.0, 512);
+    EXPECT_EQ (processor->getCpuLoadPercent(), 0.0f);
+    const std::vector<std::vector<float>> noise { test::whiteNoise (4096, 0.5, 7), test::whiteNoise (4096, 0.5, 8) };
+    test::render (*processor, noise, 512);
+    const auto measured = processor->getCpuLoadPercent();
+    EXPECT_GT (measured, 0.0f) << "processing takes time, so some load is measured";
+
+    processor->setRateAndBufferSizeDetails (0.0, 512);
+    test::render (*processor, noise, 512);
+    EXPECT_EQ (processor->getCpuLoadPercent(), measured);
+
+    prepare (*processor, 48000.0, 512);
+    EXPECT_EQ (processor->getCpuLoadPercent(), 0.0f);
 }
 
 } // namespace

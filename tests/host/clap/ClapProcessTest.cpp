@@ -199,6 +199,10 @@ TEST (ClapProcess, ProcessingAllocatesNothingEvenWhenParametersChange)
 
     const auto input = makeNoise (2, blocks * blockSize, noiseAmplitude, 13u);
     Channels output (2, std::vector<float> (input[0].size()));
+
+    // The module's first audio call on a thread still touches thread-local state, for which glibc
+    // allocates in a module loaded with dlopen; that block runs uncounted until the state is kept
+    // per instance. Every later block is counted.
     instance.process (input, output, 0, blockSize);
 
     // Events lists are built before counting: they belong to the host.

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace brindlewood::quenchlet::test
 {
@@ -163,6 +167,75 @@ TEST_F (ClapStateTest, LoadsWhileTheAudioThreadProcesses)
 
     // The last load (index loads - 1, odd) was the modified state.
     EXPECT_EQ (second.allValues(), first.allValues());
+}
+
+std::uint64_t bitsOf (double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+
+// What the CLAP validator's state tests do: random values for every parameter in one flush
+// (whole steps for stepped parameters), save, load into a new instance through a stream that
+// gives 17 bytes per read, every value read back bit for bit through clap_plugin_params::get;
+// then save again: the same bytes. Some seeds also force what random values only sometimes give:
+// a crossover pair closer than half an octave, and both links on with unequal gains.
+TEST_F (ClapStateTest, RandomValuesComeBackBitForBitThroughSeventeenByteReads)
+{
+    constexpr std::size_t pieceBytes = 17;
+    constexpr std::uint32_t seeds[] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    for (const auto seed : seeds)
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        std::mt19937 random (seed);
+        const bool forcesHardCases = seed % 2 == 0;
+
+        PluginInstance source (module, host);
+        ASSERT_TRUE (source.isValid());
+        const auto* params = source.params();
+        ASSERT_EQ (params->count (source.get()), expectedParameters.size());
+
+        EventLists events;
+        for (uint32_t i = 0; i < params->count (source.get()); ++i)
+        {
+            clap_param_info_t info {};
+            ASSERT_TRUE (params->get_info (source.get(), i, &info));
+            double value = std::uniform_real_distribution<double> (info.min_value, info.max_value) (random);
+            if ((info.flags & CLAP_PARAM_IS_STEPPED) != 0)
+                value = static_cast<double> (std::uniform_int_distribution<int> (static_cast<int> (info.min_value),
+                                                                                 static_cast<int> (info.max_value)) (random));
+            events.addParamValue (info.id, value);
+        }
+        if (forcesHardCases)
+        {
+            const std::pair<const char*, double> hardCases[] = {
+                { "lowMidHz1", 2000.0 }, { "midHighHz1", 2100.5 },
+                { "input_gain_link", 1.0 }, { "input_gain_db_a", -7.25 }, { "input_gain_db_b", 11.0 },
+                { "output_gain_link", 1.0 }, { "output_trim_db", 4.0 }, { "output_trim_db_b", -20.0 },
+            };
+            for (const auto& [id, value] : hardCases)
+                events.addParamValue (expectedParamId (id), value);
+        }
+        params->flush (source.get(), events.in(), events.out());
+
+        const auto expected = source.allValues();
+        std::string saved;
+        ASSERT_TRUE (source.saveState (saved));
+
+        PluginInstance restored (module, host);
+        ASSERT_TRUE (restored.isValid());
+        ASSERT_TRUE (restored.loadState (saved, pieceBytes));
+        const auto actual = restored.allValues();
+        ASSERT_EQ (actual.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ (bitsOf (actual[i]), bitsOf (expected[i]))
+                << expectedParameters[i].idString << ": " << actual[i] << " instead of " << expected[i];
+
+        std::string savedAgain;
+        ASSERT_TRUE (restored.saveState (savedAgain));
+        EXPECT_EQ (savedAgain, saved);
+    }
 }
 
 } // namespace

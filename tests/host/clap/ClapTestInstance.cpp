@@ -27,6 +27,11 @@ namespace
 
 PluginInstance::PluginInstance (const ClapModule& module, TestHost& host, bool createOnAnotherThread)
 {
+    // The host's own buffers are sized before any process call, so that a test counting the
+    // allocations of a process call sees only the plug-in's.
+    inputPointers.reserve (maxChannels);
+    outputPointers.reserve (maxChannels);
+
     const auto* factory = module.factory();
 
     if (factory == nullptr)

@@ -72,6 +72,8 @@ public:
     Channels render (const Channels& input, uint32_t blockSize, bool inPlace = false);
 
 private:
+    static constexpr std::size_t maxChannels = 8;
+
     const clap_plugin_t* plugin = nullptr;
     bool isInitialised = false;
     bool isActive = false;

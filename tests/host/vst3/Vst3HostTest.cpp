@@ -4,7 +4,7 @@
 // second instance.
 
 #include "helpers/Signals.h"
-#include "processor/ParameterIds.h"
+#include "engine/settings/ParameterFacts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace brindlewood::quenchlet
@@ -312,6 +315,12 @@ TEST_F (Vst3HostTest, RestoredStateGivesIdenticalOutput)
     set (*original, ParamIds::outputTrimDb, 0.5f);
     original->prepareToPlay (48000.0, 512);
     render (*original, stereoNoise (2048, 21), { 512 }); // hands the changes over
+    // The output trims are linked: let the plug-in's timer bring lane 2 along before saving, so
+    // that the original does not change while the restored instance is compared with it.
+    pumpMessagesUntil ([&]
+    {
+        return parameter (*original, ParamIds::outputTrimDbB)->getValue() == parameter (*original, ParamIds::outputTrimDb)->getValue();
+    });
 
     juce::MemoryBlock state;
     original->getStateInformation (state);
@@ -355,6 +364,68 @@ TEST_F (Vst3HostTest, RestoredStateGivesIdenticalOutput)
 
     EXPECT_TRUE (outputs[1] == outputs[0]) << "the restored instance sounds exactly like the original";
     EXPECT_FALSE (outputs[2] == outputs[0]) << "and differently from a default one";
+}
+
+// What a validator does: random values for every parameter (crossover pairs closer than half an
+// octave, both links on with unequal gains among them), save, load into a new instance: every
+// value reads back bit for bit, and saving again gives the same bytes.
+TEST_F (Vst3HostTest, RandomValuesComeBackBitForBit)
+{
+    constexpr std::uint32_t seeds[] = { 3, 4, 5 };
+    for (const auto seed : seeds)
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+        auto original = createInstance();
+        ASSERT_NE (original, nullptr);
+        std::vector<float> values;
+        for (const auto& facts : parameterFacts)
+        {
+            // A value the parameter can hold (on its step), so that the host's copy is the
+            // plug-in's value.
+            const juce::NormalisableRange<float> range { facts.range.minimum, facts.range.maximum, facts.range.step,
+                                                         facts.range.skew };
+            float plain = range.snapToLegalValue (range.convertFrom0to1 (unit (random)));
+            if (facts.id == std::string_view (ParamIds::inputGainLink) || facts.id == std::string_view (ParamIds::outputGainLink))
+                plain = 1.0f;
+            else if (facts.id == std::string_view (ParamIds::lowMidHz2))
+                plain = 1000.0f;
+            else if (facts.id == std::string_view (ParamIds::midHighHz2))
+                plain = 1100.0f;
+            else if (facts.id == std::string_view (ParamIds::inputGainDbA))
+                plain = -4.5f;
+            else if (facts.id == std::string_view (ParamIds::inputGainDbB))
+                plain = 7.2f;
+            values.push_back (range.convertTo0to1 (range.snapToLegalValue (plain)));
+            set (*original, facts.id, values.back());
+        }
+
+        for (int i = 0; i < parameterCount; ++i)
+            ASSERT_EQ (original->getParameters()[i]->getValue(), values[(size_t) i]) << parameterIdsInHostOrder[(size_t) i];
+        // Saved at once, before the plug-in's timer could make a linked gain follow its partner.
+        juce::MemoryBlock saved;
+        original->getStateInformation (saved);
+
+        auto restored = createInstance();
+        ASSERT_NE (restored, nullptr);
+        restored->setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto& parameters = restored->getParameters();
+        pumpMessagesUntil ([&]
+        {
+            for (int i = 0; i < parameterCount; ++i)
+                if (parameters[i]->getValue() != values[(size_t) i])
+                    return false;
+            return true;
+        });
+        for (int i = 0; i < parameterCount; ++i)
+            EXPECT_EQ (parameters[i]->getValue(), values[(size_t) i]) << parameterIdsInHostOrder[(size_t) i];
+
+        juce::MemoryBlock savedAgain;
+        restored->getStateInformation (savedAgain);
+        EXPECT_TRUE (savedAgain == saved);
+    }
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+#include "engine/core/BlockFlow.h"
+
+#include "engine/core/BlockOps.h"
+#include "engine/core/SpectralEngine.h"
+
+#include <algorithm>
+
+namespace brindlewood::quenchlet
+{
+namespace
+{
+constexpr std::int64_t wetRingMask = wetRingSize - 1;
+constexpr float fullMixPercent = mixSettingFacts.range.maximum;
+constexpr float percentToUnit = 0.01f;
+
+bool operator== (const OutputConfig& a, const OutputConfig& b) noexcept
+{
+    return a.engineMode == b.engineMode && a.isMidSide == b.isMidSide && a.isBypassed == b.isBypassed;
+}
+
+OutputConfig desiredConfig (const EngineSettings& settings) noexcept
+{
+    OutputConfig config;
+    config.engineMode = settings.engineMode;
+    config.isMidSide = isMidSideLaneMode (settings.laneMode);
+    config.isBypassed = passThroughReason (settings.bypass, settings.mix) == static_cast<std::uint8_t> (PassThrough::Bypass);
+    return config;
+}
+
+std::int32_t hopOf (int engineMode) noexcept { return modeGeometry (engineMode).hop; }
+std::int32_t latencyOf (int engineMode) noexcept { return modeGeometry (engineMode).latency; }
+
+void selectDryMode (SpectralEngine& engine, int line, int engineMode) noexcept
+{
+    for (auto& delay : engine.dryDelay[static_cast<std::size_t> (line)])
+        delay.selectMode (static_cast<std::uint8_t> (engineMode));
+}
+
+void adoptConfig (SpectralEngine& engine, const OutputConfig& config) noexcept
+{
+    engine.current = config;
+    selectDryMode (engine, engine.currentDryLine, config.engineMode);
+    engine.run.isActive = false;
+    if (! config.isBypassed)
+        startRun (engine, engine.position);
+}
+
+/** Starts a crossfade to `desired` when it differs from the current configuration. Before any
+    output (position 0) the change needs no fade and is adopted at once. */
+void beginChange (SpectralEngine& engine, const OutputConfig& desired) noexcept
+{
+    if (engine.transition.isActive || desired == engine.current)
+        return;
+    if (engine.position == 0)
+    {
+        adoptConfig (engine, desired);
+        return;
+    }
+
+    engine.transition.isActive = true;
+    engine.transition.target = desired;
+    engine.transition.length = fadeLength (hopOf (engine.current.engineMode), engine.sampleRate);
+    engine.transition.elapsed = 0;
+    selectDryMode (engine, 1 - engine.currentDryLine, desired.engineMode);
+}
+
+void finishChange (SpectralEngine& engine) noexcept
+{
+    engine.currentDryLine = 1 - engine.currentDryLine;
+    engine.transition.isActive = false;
+    adoptConfig (engine, engine.transition.target);
+}
+
+/** Output of n samples at the current latency: the processed sample of each position where the
+    run covers it (faded in over fadeLength), the dry sample elsewhere; mix and trim unless bypassed;
+    during a transition, crossfaded towards the target's dry output at its own latency. */
+void renderOutput (SpectralEngine& engine, const EngineSettings& settings, std::int32_t offset, std::int32_t n) noexcept
+{
+    auto& run = engine.run;
+    const bool isBypassed = engine.current.isBypassed;
+    const bool hasWet = run.isActive && ! isBypassed;
+    const std::int64_t latency = latencyOf (engine.current.engineMode);
+    const std::int32_t wetFadeLength = fadeLength (hopOf (run.engineMode), engine.sampleRate);
+    const float wetFadeStep = 1.0f / static_cast<float> (wetFadeLength);
+    const float trimGain = decibelsToTrimGain (settings.outputTrimDb);
+    const bool isFullMix = settings.mix == fullMixPercent;
+    const float mixShare = settings.mix * percentToUnit;
+
+    auto& transition = engine.transition;
+    const float transitionStep = transition.isActive ? 1.0f / static_cast<float> (transition.length) : 0.0f;
+    const float targetGain = transition.target.isBypassed ? 1.0f : trimGain;
+
+    for (std::int32_t i = offset; i < offset + n; ++i)
+    {
+        const std::int64_t outputPosition = engine.position + (i - offset) - latency;
+        float wetShare = 0.0f;
+        if (hasWet && outputPosition >= run.coverStart && outputPosition < run.wetEnd)
+        {
+            run.wetFade = std::min (run.wetFade + 1, wetFadeLength);
+            wetShare = run.wetFade == wetFadeLength ? 1.0f : static_cast<float> (run.wetFade) * wetFadeStep;
+        }
+        else
+        {
+            run.wetFade = 0;
+        }
+        const auto wetIndex = static_cast<std::size_t> (outputPosition & wetRingMask);
+
+        float fade = 0.0f;
+        if (transition.isActive)
+        {
+            ++transition.elapsed;
+            fade = transition.elapsed >= transition.length ? 1.0f : static_cast<float> (transition.elapsed) * transitionStep;
+        }
+
+        for (std::size_t lane = 0; lane < laneCount; ++lane)
+        {
+            const float dry = engine.dryCurrent[lane][static_cast<std::size_t> (i)];
+            float out = dry;
+            if (! isBypassed)
+            {
+                float processed = dry;
+                if (wetShare > 0.0f)
+                {
+                    const float wet = engine.wetRing[lane][wetIndex];
+                    processed = wetShare == 1.0f ? wet : dry * (1.0f - wetShare) + wet * wetShare;
+                }
+                const float blended = isFullMix ? processed : dry * (1.0f - mixShare) + processed * mixShare;
+                out = blended * trimGain;
+            }
+            if (fade > 0.0f)
+            {
+                const float target = engine.dryTarget[lane][static_cast<std::size_t> (i)] * targetGain;
+                out = fade == 1.0f ? target : out * (1.0f - fade) + target * fade;
+            }
+            engine.finalOut[lane][static_cast<std::size_t> (i)] = out;
+        }
+    }
+}
+
+void runSegment (SpectralEngine& engine, const EngineSettings& settings, std::int32_t offset, std::int32_t n,
+                 BlockResult& result) noexcept
+{
+    const int other = 1 - engine.currentDryLine;
+    for (std::size_t lane = 0; lane < laneCount; ++lane)
+    {
+        const float* in = engine.inputCopy[lane].data() + offset;
+        engine.dryDelay[static_cast<std::size_t> (engine.currentDryLine)][lane].process (in, engine.dryCurrent[lane].data() + offset, n);
+        engine.dryDelay[static_cast<std::size_t> (other)][lane].process (in, engine.dryTarget[lane].data() + offset, n);
+    }
+
+    if (engine.run.isActive)
+        feedRun (engine, settings, offset, n, result);
+
+    renderOutput (engine, settings, offset, n);
+    engine.position += n;
+}
+} // namespace
+
+void resetTimeline (SpectralEngine& engine) noexcept
+{
+    for (auto& line : engine.dryDelay)
+        for (auto& delay : line)
+            delay.reset();
+    for (auto* buffers : { &engine.inputCopy, &engine.laneSignal, &engine.dryCurrent, &engine.dryTarget, &engine.finalOut,
+                           &engine.laneInputFifo, &engine.channelInputFifo, &engine.liveHistory, &engine.wetRing,
+                           &engine.frameOutput })
+        for (auto& buffer : *buffers)
+            std::fill (buffer.begin(), buffer.end(), 0.0f);
+
+    for (int mode = 0; mode < engineModeCount; ++mode)
+        SpectralEngine::resetMode (engine, mode);
+
+    engine.position = 0;
+    engine.transition = OutputTransition {};
+    engine.currentDryLine = 0;
+    selectDryMode (engine, 1, OutputConfig {}.engineMode);
+    adoptConfig (engine, OutputConfig {});
+}
+
+void runBlockFlow (SpectralEngine& engine, const EngineSettings& settings, std::int32_t samples,
+                   BlockResult& result) noexcept
+{
+    const auto desired = desiredConfig (settings);
+    for (std::int32_t offset = 0; offset < samples;)
+    {
+        beginChange (engine, desired);
+        std::int32_t n = samples - offset;
+        if (engine.transition.isActive)
+            n = std::min (n, engine.transition.length - engine.transition.elapsed);
+
+        runSegment (engine, settings, offset, n, result);
+        offset += n;
+
+        if (engine.transition.isActive && engine.transition.elapsed >= engine.transition.length)
+            finishChange (engine);
+    }
+}
+
+} // namespace brindlewood::quenchlet
