@@ -200,15 +200,10 @@ TEST (ClapProcess, ProcessingAllocatesNothingEvenWhenParametersChange)
     const auto input = makeNoise (2, blocks * blockSize, noiseAmplitude, 13u);
     Channels output (2, std::vector<float> (input[0].size()));
 
-    // The module's first audio call on a thread still touches thread-local state, for which glibc
-    // allocates in a module loaded with dlopen; that block runs uncounted until the state is kept
-    // per instance. Every later block is counted.
-    instance.process (input, output, 0, blockSize);
-
     // Events lists are built before counting: they belong to the host.
     std::vector<EventLists> events (blocks);
 
-    for (std::size_t block = 1; block < blocks; ++block)
+    for (std::size_t block = 0; block < blocks; ++block)
     {
         events[block].addParamValue (expectedParamId ("sensitivity"), static_cast<double> (block), 17);
         events[block].addParamValue (engineModeId, static_cast<double> (block % 3), 100);
@@ -225,7 +220,8 @@ TEST (ClapProcess, ProcessingAllocatesNothingEvenWhenParametersChange)
 
     test::AllocationCounter counter;
 
-    for (std::size_t block = 1; block < blocks; ++block)
+    // Every block counts, the first one included: the module keeps no thread-local state.
+    for (std::size_t block = 0; block < blocks; ++block)
         instance.process (input, output, static_cast<uint32_t> (block * blockSize), blockSize, &events[block]);
 
     EXPECT_EQ (counter.count(), 0u);
