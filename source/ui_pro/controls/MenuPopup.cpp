@@ -13,6 +13,9 @@ namespace
     constexpr float innerLineInset = 1.0f;
     constexpr float rowHoverCorner = 5.0f;
     constexpr int rowHoverInset = 1;
+    // The hover fill alone sits within one colour step of the panel; a faint lift of the
+    // primary text colour over it makes the row under the pointer readable.
+    constexpr float rowHoverLiftAlpha = 0.06f;
 
     // Row layout, in unscaled pixels.
     constexpr float separatorInset = 6.0f;
@@ -98,8 +101,11 @@ void MenuControl::Popup::drawRow (juce::Graphics& g, const MenuItem& item, juce:
     const bool selectable = MenuControl::isSelectable (item);
     if (selectable && isHovered)
     {
+        const auto area = r.reduced (rowHoverInset).toFloat();
         g.setColour (m.rowColours[hoverFill]);
-        g.fillRoundedRectangle (r.reduced (rowHoverInset).toFloat(), rowHoverCorner);
+        g.fillRoundedRectangle (area, rowHoverCorner);
+        g.setColour (palette()[PaletteColour::textPrimary].withAlpha (rowHoverLiftAlpha));
+        g.fillRoundedRectangle (area, rowHoverCorner);
     }
 
     const auto textColour = ! selectable ? m.iconDisabled : (item.danger ? m.dangerText : m.rowColours[labelText]);

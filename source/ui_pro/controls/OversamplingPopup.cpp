@@ -10,6 +10,10 @@ namespace
     constexpr int noRow = -1;
     constexpr float shadowDrop = 2.0f;
     constexpr int rowHighlightInset = 1;
+    // The token fills sit within one colour step of the panel; a faint lift of the primary text
+    // colour over them makes the hovered and the selected row readable.
+    constexpr float rowHoverLiftAlpha = 0.06f;
+    constexpr float rowSelectedLiftAlpha = 0.035f;
     constexpr int rowTextInset = 12;
     constexpr int dotColumnWidth = 18;
     constexpr float dotSize = 6.0f;
@@ -91,8 +95,13 @@ void OversamplingControl::Popup::drawRow (juce::Graphics& g, juce::Rectangle<int
 
     if (selected || isHovered)
     {
+        const auto area = r.reduced (rowHighlightInset).toFloat();
+        const auto radius = (float) m.rowHighlightRadius;
         g.setColour (selected ? m.rowSelected : m.rowHovered);
-        g.fillRoundedRectangle (r.reduced (rowHighlightInset).toFloat(), (float) m.rowHighlightRadius);
+        g.fillRoundedRectangle (area, radius);
+        g.setColour (palette()[PaletteColour::textPrimary]
+                         .withAlpha (isHovered ? rowHoverLiftAlpha : rowSelectedLiftAlpha));
+        g.fillRoundedRectangle (area, radius);
     }
 
     const int available = std::max (r.getWidth() - 2 * rowTextInset, 0);
