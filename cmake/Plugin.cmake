@@ -24,9 +24,14 @@ target_sources(Quenchlet PRIVATE
     ${PROJECT_SOURCE_DIR}/source/processor/GainLinks.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/AudioThreadHandshake.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/QuenchletProcessor.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/EditorCommands.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/EditorLanes.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/EditorSupport.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/ProductInfo.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/QuenchletEditor.cpp
 )
 
-quenchlet_layer_includes(Quenchlet PUBLIC processor)
+quenchlet_layer_includes(Quenchlet PUBLIC processor editor)
 
 target_compile_definitions(Quenchlet PUBLIC
     JUCE_WEB_BROWSER=0
@@ -44,6 +49,10 @@ target_link_libraries(Quenchlet
         juce::juce_gui_extra
     PUBLIC
         quenchlet_engine_host
+        # The editor is built from the UI kit; the kit's own references into the JUCE modules
+        # resolve against the shared code again (the kit declares that side of the cycle).
+        quenchlet_ui_pro
+        quenchlet_resources
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 

@@ -5,4 +5,5 @@ juce_add_binary_data(quenchlet_resources
     NAMESPACE QuenchletResources
     SOURCES
         ${PROJECT_SOURCE_DIR}/resources/emblemark_v3_11.svg
+        ${PROJECT_SOURCE_DIR}/resources/manifest.json
 )

@@ -227,6 +227,26 @@ void QuenchletProcessor::runBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 }
 
 //==============================================================================
+juce::String QuenchletProcessor::getPluginFormatName() const
+{
+    if (pluginFormatName.isNotEmpty())
+        return pluginFormatName;
+
+    switch (wrapperType)
+    {
+        case wrapperType_VST:         return "VST";
+        case wrapperType_VST3:        return "VST3";
+        case wrapperType_AudioUnit:   return "AU";
+        case wrapperType_AudioUnitv3: return "AUv3";
+        case wrapperType_AAX:         return "AAX";
+        case wrapperType_Standalone:  return "Standalone";
+        case wrapperType_Unity:       return "Unity";
+        case wrapperType_LV2:         return "LV2";
+        case wrapperType_Undefined:
+        default:                      return "Unknown";
+    }
+}
+
 juce::AudioProcessorEditor* QuenchletProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);

@@ -75,6 +75,15 @@ public:
     /** Fills the caller's record with the latest correction and returns it. Not the audio thread. */
     CorrectionSnapshot& getCorrectionSnapshot (CorrectionSnapshot& snapshot) const noexcept;
 
+    /** The plug-in format this instance runs in, as the support panel names it: the name a
+        client set, else the one of JUCE's wrapper type ("VST3", ...; "Unknown" when unset).
+        Message thread. */
+    juce::String getPluginFormatName() const;
+
+    /** Names the format for a client that JUCE's wrapper types do not cover (our CLAP client).
+        Message thread, before an editor is opened. */
+    void setPluginFormatName (const juce::String& name) { pluginFormatName = name; }
+
     /** Every 50 ms on the message thread: makes linked gains follow the gain that moved,
         applies a state that could not be loaded at once and reports a latency change. */
     void timerCallback() override;
@@ -115,6 +124,8 @@ private:
     juce::CriticalSection pendingStateLock;
     juce::MemoryBlock pendingState;
     bool hasPendingState = false;
+
+    juce::String pluginFormatName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuenchletProcessor)
 };

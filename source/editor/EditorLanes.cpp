@@ -1,0 +1,6 @@
+#include "editor/QuenchletEditor.h"
+
+namespace brindlewood::quenchlet
+{
+
+} // namespace brindlewood::quenchlet

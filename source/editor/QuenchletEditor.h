@@ -1,0 +1,256 @@
+#pragma once
+
+#include "processor/QuenchletProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "ui_pro/chrome/ResizeHandleLookAndFeel.h"
+#include "ui_pro/controls/ABControl.h"
+#include "ui_pro/controls/CopyPasteControl.h"
+#include "ui_pro/controls/CpuUsageControl.h"
+#include "ui_pro/controls/EditorCommandController.h"
+#include "ui_pro/controls/EffectEditorScaffold.h"
+#include "ui_pro/controls/KnobControl.h"
+#include "ui_pro/controls/LatencyControl.h"
+#include "ui_pro/controls/MenuControl.h"
+#include "ui_pro/controls/MenuItem.h"
+#include "ui_pro/controls/MeterPair.h"
+#include "ui_pro/controls/MultibandChartOverlay.h"
+#include "ui_pro/controls/OutputModeControl.h"
+#include "ui_pro/controls/OversamplingControl.h"
+#include "ui_pro/controls/PresetSelector.h"
+#include "ui_pro/controls/SampleRateControl.h"
+#include "ui_pro/controls/SupportDiagnosticsPanel.h"
+#include "ui_pro/controls/UndoRedoControl.h"
+#include "ui_pro/layout/FooterBar.h"
+#include "ui_pro/layout/HeaderBar.h"
+#include "ui_pro/overlays/SlideInOverlay.h"
+#include "ui_pro/primitives/InsetPlate.h"
+#include "ui_pro/primitives/RootBackground.h"
+
+#include <array>
+#include <memory>
+
+namespace brindlewood::quenchlet
+{
+
+/** The plug-in's window: a fixed 1672 x 868 design canvas shown as one scaled picture in a
+    resizable window, with the header commands, one or two lanes of correction charts and
+    knobs, the global panels and the status footer, refreshed by a 30 Hz timer. */
+class QuenchletEditor : public juce::AudioProcessorEditor,
+                        private juce::Timer
+{
+public:
+    static constexpr int canvasWidth = 1672;
+    static constexpr int canvasHeight = 868;
+
+    explicit QuenchletEditor (QuenchletProcessor& processor);
+    ~QuenchletEditor() override;
+
+    void resized() override;
+
+    //==============================================================================
+    // Lane views
+    class LanePanel : public juce::Component
+    {
+    public:
+        LanePanel();
+        void paint (juce::Graphics& g) override;
+
+        void setCaption (const juce::String& text);
+        void setAccentIndex (int index);
+        void setFullHeight (bool shouldSpanBothLanes);
+
+        const juce::String& getCaption() const noexcept { return caption; }
+        int getAccentIndex() const noexcept { return accentIndex; }
+        bool isFullHeight() const noexcept { return fullHeight; }
+
+    private:
+        juce::String caption { "LEFT" };
+        int accentIndex = 3;
+        bool fullHeight = false;
+    };
+
+    class CorrectionSpectrumChart : public juce::Component
+    {
+    public:
+        explicit CorrectionSpectrumChart (QuenchletProcessor& processor);
+        void paint (juce::Graphics& g) override;
+        void resized() override;
+
+        juce::Rectangle<float> getPlotBounds() const;
+
+        void setAccentIndex (int index);
+        void setCaption (const juce::String& text);
+        void setLane (int laneIndex);
+
+        int getAccentIndex() const noexcept { return accentIndex; }
+        const juce::String& getCaption() const noexcept { return caption; }
+        int getLane() const noexcept { return lane; }
+
+        ui_pro::controls::MultibandChartOverlay overlay;
+
+    private:
+        QuenchletProcessor& processor;
+        int accentIndex = 16;
+        juce::String caption { "STEREO" };
+        int lane = -1;
+    };
+
+    class SpecificControlArea : public juce::Component
+    {
+    public:
+        SpecificControlArea (const juce::String& title, int accentIndex,
+                             const juce::String& caption1, const juce::String& caption2,
+                             const juce::String& caption3, const juce::String& caption4, int count);
+        void paintOverChildren (juce::Graphics& g) override;
+        void resized() override;
+        void setAccentIndex (int index);
+
+        int getAccentIndex() const noexcept { return accentIndex; }
+        int getCount() const noexcept { return count; }
+        ui_pro::controls::KnobControl& getKnob (int index) { return knobs[(size_t) index]; }
+
+    private:
+        juce::String title;
+        int accentIndex;
+        int count;
+        ui_pro::primitives::InsetPlate plate;
+        std::array<ui_pro::controls::KnobControl, 4> knobs;
+    };
+
+    /** Holds the ENGINE knob in the global panel's meter slot. */
+    class GlobalCluster : public juce::Component
+    {
+    public:
+        void resized() override;
+    };
+
+    //==============================================================================
+    // Shell
+    void layoutLanes (bool linked);
+    void configureFooter();
+    void configureGlobalControls();
+    void updateStatusDisplays();
+    void updateOutputModeDisplay();
+
+    // Lane bindings
+    void wireKnob (ui_pro::controls::KnobControl& knob,
+                   std::unique_ptr<juce::ParameterAttachment>& slot, const char* parameterId);
+    void bindLaneKnobsToBand (bool lane1, int band);
+    void wireChartOverlay (ui_pro::controls::MultibandChartOverlay& overlay,
+                           const char* lowId, const char* highId,
+                           const char* mixLowId, const char* mixMidId, const char* mixHighId,
+                           bool lane1);
+    void syncCrossovers();
+    void setParameterWithUndo (const char* parameterId, float plainValue);
+    void updateLanePanels();
+
+    // Commands
+    void configureHeader();
+    void refreshAllControls();
+    void setABSlot (ui_pro::controls::ABSlot slot);
+    void copyStateToClipboard();
+    void pasteStateFromClipboard();
+    /** Applies a pasted settings text; what Paste does with the clipboard's text. */
+    void pasteStateFromText (const juce::String& text);
+    void resetToInit();
+    void populatePresets();
+    void buildHeaderMenu();
+    bool handleMenuItem (const ui_pro::controls::MenuItem& item);
+
+    // Support
+    void openSupportPanel();
+    ui_pro::controls::SupportDiagnosticsPanel::Config makeSupportConfig() const;
+
+    //==============================================================================
+    // Read access for tests and the gallery.
+    float getCanvasScale() const noexcept { return canvasScale; }
+    juce::Rectangle<int> getCanvasArea() const noexcept { return canvasArea; }
+    juce::Component& getContent() noexcept { return content; }
+    LanePanel& getLanePanel (int index) { return lanePanels[(size_t) index]; }
+    CorrectionSpectrumChart& getChart (int index) { return charts[(size_t) index]; }
+    SpecificControlArea& getKnobArea (int index) { return *knobAreas[(size_t) index]; }
+    ui_pro::controls::KnobControl& getEngineKnob() noexcept { return engineKnob; }
+    ui_pro::controls::EffectEditorScaffold& getScaffold() noexcept { return scaffold; }
+    ui_pro::layout::HeaderBar& getHeader() noexcept { return header; }
+    ui_pro::layout::FooterBar& getFooter() noexcept { return footer; }
+    ui_pro::controls::PresetSelector& getPresetSelector() noexcept { return presetSelector; }
+    ui_pro::controls::UndoRedoControl& getUndoRedo() noexcept { return undoRedo; }
+    ui_pro::controls::ABControl& getABControl() noexcept { return abControl; }
+    ui_pro::controls::CopyPasteControl& getCopyPaste() noexcept { return copyPaste; }
+    ui_pro::controls::MenuControl& getMenu() noexcept { return menu; }
+    ui_pro::controls::OversamplingControl& getOversampling() noexcept { return oversampling; }
+    ui_pro::controls::LatencyControl& getLatencyChip() noexcept { return latencyChip; }
+    ui_pro::controls::SampleRateControl& getSampleRateChip() noexcept { return sampleRateChip; }
+    ui_pro::controls::OutputModeControl& getOutputModeChip() noexcept { return outputModeChip; }
+    ui_pro::controls::CpuUsageControl& getCpuChip() noexcept { return cpuChip; }
+    ui_pro::controls::MeterPair& getInputMeters() noexcept { return inputMeters; }
+    ui_pro::controls::MeterPair& getOutputMeters() noexcept { return outputMeters; }
+    juce::Label& getVersionLabel() noexcept { return versionLabel; }
+    ui_pro::overlays::SlideInOverlay& getOverlay() noexcept { return overlay; }
+    ui_pro::controls::SupportDiagnosticsPanel* getSupportPanel() const noexcept { return supportPanel.get(); }
+    ui_pro::controls::EditorCommandController& getCommandController() noexcept { return commandController; }
+    int getActiveSlot() const noexcept { return activeSlot; }
+    bool areLanesLinked() const noexcept { return lanesLinked; }
+    bool areLanesMidSide() const noexcept { return midSideLanes; }
+
+    /** One status refresh, as the timer runs it (tests drive it directly). */
+    void runTimerTick() { timerCallback(); }
+
+private:
+    void timerCallback() override;
+
+    QuenchletProcessor& processor;
+    ui_pro::chrome::ResizeHandleLookAndFeel cornerLookAndFeel;
+    ui_pro::primitives::RootBackground background;
+    juce::Component content;
+    ui_pro::controls::EffectEditorScaffold scaffold;
+    ui_pro::layout::HeaderBar header;
+    ui_pro::controls::PresetSelector presetSelector;
+    ui_pro::controls::UndoRedoControl undoRedo;
+    ui_pro::controls::ABControl abControl;
+    ui_pro::controls::CopyPasteControl copyPaste;
+    ui_pro::controls::MenuControl menu;
+    std::array<LanePanel, 2> lanePanels;
+    std::array<CorrectionSpectrumChart, 2> charts;
+    ui_pro::controls::KnobControl engineKnob;
+    std::array<std::unique_ptr<SpecificControlArea>, 4> knobAreas;
+    ui_pro::layout::FooterBar footer;
+    ui_pro::controls::OversamplingControl oversampling;
+    ui_pro::controls::LatencyControl latencyChip;
+    ui_pro::controls::SampleRateControl sampleRateChip;
+    ui_pro::controls::OutputModeControl outputModeChip;
+    ui_pro::controls::CpuUsageControl cpuChip;
+    ui_pro::controls::MeterPair inputMeters;
+    ui_pro::controls::MeterPair outputMeters;
+    juce::Label versionLabel;
+    ui_pro::overlays::SlideInOverlay overlay;
+    std::unique_ptr<ui_pro::controls::SupportDiagnosticsPanel> supportPanel;
+    ui_pro::controls::EditorCommandController commandController;
+    std::array<juce::ValueTree, 2> abSlots;
+    int activeSlot = 0;
+    bool lanesLinked = true;
+    bool midSideLanes = false;
+    bool crossoverMoveOpen = false;
+    float canvasScale = 1.0f;
+    juce::Rectangle<int> canvasArea;
+    std::array<std::unique_ptr<juce::ParameterAttachment>, 13> knobAttachments;
+    std::unique_ptr<GlobalCluster> globalCluster;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuenchletEditor)
+};
+
+/** Meter gain for a level in dB: empty at -96 dB and below and for non-finite levels. */
+float meterGainFromDb (float decibels);
+
+/** The accent index a band colour is drawn from: `accentIndex`'s hue moved by `delta` steps. */
+int laneColourIndex (int accentIndex, int delta);
+
+/** Copies the crossover and band-mix parameters into a chart overlay. */
+void syncChartOverlay (juce::AudioProcessorValueTreeState& tree,
+                       ui_pro::controls::MultibandChartOverlay& overlay,
+                       const char* lowId, const char* highId,
+                       const char* mixLowId, const char* mixMidId, const char* mixHighId);
+
+} // namespace brindlewood::quenchlet

@@ -1,0 +1,3 @@
+#include "editor/QuenchletEditor.h"
+
+#include <gtest/gtest.h>

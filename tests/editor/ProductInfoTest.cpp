@@ -1,0 +1,3 @@
+#include "editor/ProductInfo.h"
+
+#include <gtest/gtest.h>
