@@ -101,20 +101,25 @@ void timerTickWithRepaint (benchmark::State& state)
 }
 BENCHMARK (timerTickWithRepaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->ArgName ("laneMode");
 
+/** One view painted on its own (with its children), to see where a whole-window paint goes. */
 void viewPaint (benchmark::State& state)
 {
     RunningEditor running (0);
     auto& e = *running.editor;
-    juce::Component* views[] = { &e.getContent(), &e.getScaffold(), &e.getLanePanel (0), &e.getChart (0),
-                                 &e.getChart (0).overlay, &e.getKnobArea (0), &e.getHeader(), &e.getFooter(), &e.getInputMeters() };
-    auto* view = views[state.range (0)];
+    const std::pair<const char*, juce::Component*> views[] = {
+        { "canvas", &e.getContent() },           { "scaffold", &e.getScaffold() },  { "lane panel", &e.getLanePanel (0) },
+        { "chart", &e.getChart (0) },            { "chart overlay", &e.getChart (0).overlay },
+        { "SHAPE area", &e.getKnobArea (0) },    { "header", &e.getHeader() },      { "footer", &e.getFooter() },
+        { "input meters", &e.getInputMeters() },
+    };
+    const auto& [name, view] = views[state.range (0)];
     juce::Image image (juce::Image::ARGB, std::max (1, view->getWidth()), std::max (1, view->getHeight()), true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
         view->paintEntireComponent (g, true);
     }
-
+    state.SetLabel (name);
 }
 BENCHMARK (viewPaint)->DenseRange (0, 8)->Unit (benchmark::kMillisecond);
 
