@@ -267,7 +267,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuenchletEditor)
 };
 
-/** Meter gain for a level in dB: empty at -96 dB and below and for non-finite levels. */
+/** Meter gain for a level in dB, up to +12 dB (gain 3.98, the top of the meter); empty at -96 dB
+    and below and for non-finite levels. */
 float meterGainFromDb (float decibels);
 
 /** The accent index a band colour is drawn from: `accentIndex`'s hue moved by `delta` steps. */
