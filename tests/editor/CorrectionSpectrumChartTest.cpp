@@ -1,0 +1,183 @@
+#include "editor/EditorTestSupport.h"
+#include "helpers/EditorAudio.h"
+#include "helpers/UiTestSupport.h"
+
+#include "ui_pro/DesignTokens.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace brindlewood::quenchlet
+{
+namespace
+{
+using test::EditorFixture;
+
+/** A valid snapshot of `bins` bins spread over 20 Hz .. 20 kHz on a log scale. */
+CorrectionSnapshot snapshotOf (int bins, float gain1, float gain2, float level = 0.5f)
+{
+    CorrectionSnapshot s;
+    s.valid = true;
+    s.binCount = bins;
+    s.laneCount = 2;
+    for (int i = 0; i < bins; ++i)
+    {
+        s.binHz[(size_t) i] = 20.0f * std::pow (1000.0f, (float) i / (float) std::max (1, bins - 1));
+        s.levelLane1[(size_t) i] = level;
+        s.levelLane2[(size_t) i] = level;
+        s.gainLane1[(size_t) i] = gain1;
+        s.gainLane2[(size_t) i] = gain2;
+    }
+    return s;
+}
+
+class ChartTest : public EditorFixture
+{
+protected:
+    ChartTest() { editor->setSize (1672, 868); }
+
+    QuenchletEditor::CorrectionSpectrumChart& chart() { return editor->getChart (0); }
+
+    juce::Image paint (const CorrectionSnapshot& snapshot)
+    {
+        juce::Image image (juce::Image::ARGB, chart().getWidth(), chart().getHeight(), true);
+        juce::Graphics g (image);
+        chart().paintSnapshot (g, snapshot);
+        return image;
+    }
+};
+
+TEST_F (ChartTest, WaitsForAudioUntilAValidSnapshotWithTwoBins)
+{
+    CorrectionSnapshot none;
+    paint (none);
+    EXPECT_FALSE (chart().getLastCurves().hasAudio);
+
+    auto oneBin = snapshotOf (1, 0.5f, 0.5f);
+    paint (oneBin);
+    EXPECT_FALSE (chart().getLastCurves().hasAudio);
+
+    paint (snapshotOf (2, 0.5f, 0.5f));
+    EXPECT_TRUE (chart().getLastCurves().hasAudio);
+    EXPECT_TRUE (chart().getLastCurves().started);
+
+    // The processor's own snapshot before any audio.
+    (void) ui_pro::test::snapshotOf (chart());
+    EXPECT_FALSE (chart().getLastCurves().hasAudio);
+}
+
+TEST_F (ChartTest, ReductionAndPeakReadoutFollowTheGains)
+{
+    struct Case { float gain; float maxDb; const char* text; };
+    const Case cases[] = {
+        { 0.0f, 12.0f, "LIVE MAX 12.0 dB" },
+        { 0.5f, 6.0206f, "LIVE MAX 6.0 dB" },
+        { 1.0f, 0.0f, "LIVE MAX 0.0 dB" },
+        { 3.0f, 0.0f, "LIVE MAX 0.0 dB" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.gain);
+        paint (snapshotOf (400, c.gain, c.gain));
+        EXPECT_NEAR (chart().getLastCurves().maxReductionDb, c.maxDb, 1e-3f);
+        EXPECT_EQ (correctionPeakText (chart().getLastCurves().maxReductionDb), c.text);
+    }
+}
+
+TEST_F (ChartTest, LaneChoosesWhichGainsAreDrawn)
+{
+    const auto snapshot = snapshotOf (200, 0.25f, 1.0f);  // lane 1: 12 dB, lane 2: none
+    struct Case { int lane; float maxDb; };
+    const Case cases[] = { { 0, 12.0f }, { 1, 0.0f }, { -1, 4.0824f } };  // mean gain 0.625
+    for (const auto& c : cases)
+    {
+        chart().setLane (c.lane);
+        paint (snapshot);
+        EXPECT_NEAR (chart().getLastCurves().maxReductionDb, c.maxDb, 1e-3f) << c.lane;
+    }
+}
+
+TEST_F (ChartTest, OutOfRangeAndNonFiniteBinsAreSkipped)
+{
+    auto s = snapshotOf (6, 1.0f, 1.0f);
+    const float hz[] = { 10.0f, 100.0f, std::numeric_limits<float>::quiet_NaN(), 1000.0f, 25000.0f, 10000.0f };
+    for (size_t i = 0; i < 6; ++i)
+        s.binHz[i] = hz[i];
+    s.gainLane1[0] = s.gainLane2[0] = 0.0f;  // out of range: no say in the readout
+    s.gainLane1[4] = s.gainLane2[4] = 0.0f;
+    s.gainLane1[3] = s.gainLane2[3] = 0.5f;
+    paint (s);
+    EXPECT_EQ (chart().getLastCurves().pointCount, 3);
+    EXPECT_NEAR (chart().getLastCurves().maxReductionDb, 6.0206f, 1e-3f);
+
+    for (size_t i = 0; i < 6; ++i)
+        s.binHz[i] = 5.0f + (float) i;
+    paint (s);
+    EXPECT_TRUE (chart().getLastCurves().hasAudio);
+    EXPECT_FALSE (chart().getLastCurves().started);
+    EXPECT_FLOAT_EQ (chart().getLastCurves().maxReductionDb, 0.0f);
+}
+
+TEST_F (ChartTest, BinsCloserThanAFifthOfAPixelMakeOnePointButCountForThePeak)
+{
+    auto s = snapshotOf (2, 1.0f, 1.0f);
+    s.binHz[0] = 1000.0f;
+    s.binHz[1] = 1000.01f;
+    s.gainLane1[1] = s.gainLane2[1] = 0.0f;
+    paint (s);
+    EXPECT_EQ (chart().getLastCurves().pointCount, 1);
+    EXPECT_FLOAT_EQ (chart().getLastCurves().maxReductionDb, 12.0f);
+}
+
+TEST_F (ChartTest, CorrectionCurveIsDrawnInTheAccentAtItsDepth)
+{
+    const auto plot = chart().getPlotBounds();
+    const auto x = juce::roundToInt (plot.getCentreX());
+    const auto deepY = juce::roundToInt (plot.getBottom() - 7.0f);
+    const auto accent = ui_pro::accentColour (chart().getAccentIndex());
+
+    const auto deep = paint (snapshotOf (1024, 0.0f, 0.0f));
+    const auto drawn = deep.getPixelAt (x, deepY);
+    EXPECT_GT (drawn.getAlpha(), 200);
+    EXPECT_LT (std::abs ((int) drawn.getRed() - (int) accent.getRed()) + std::abs ((int) drawn.getGreen() - (int) accent.getGreen()), 60);
+
+    // Without audio the well stays dark there.
+    const auto waiting = paint (CorrectionSnapshot {});
+    EXPECT_LT (ui_pro::test::channelSum (waiting.getPixelAt (x, deepY)), 90);
+}
+
+TEST_F (ChartTest, TinyChartsDrawNothing)
+{
+    auto& c = chart();
+    struct Case { int w, h; bool draws; };
+    const Case cases[] = { { 79, 200, false }, { 200, 59, false }, { 200, 80, true } };
+    for (const auto& size : cases)
+    {
+        c.setSize (size.w, size.h);
+        const auto image = paint (snapshotOf (300, 0.5f, 0.5f));
+        bool any = false;
+        for (int y = 0; y < image.getHeight() && ! any; ++y)
+            for (int x = 0; x < image.getWidth() && ! any; ++x)
+                any = image.getPixelAt (x, y).getAlpha() > 0;
+        EXPECT_EQ (any, size.draws) << size.w << " x " << size.h;
+    }
+    EXPECT_FLOAT_EQ (c.getPlotBounds().getHeight(), 18.0f);
+}
+
+TEST_F (ChartTest, AudioThroughTheProcessorShowsLiveCorrection)
+{
+    test::prepareStereo (*processor, 48000.0, 512);
+    test::PinkNoiseWithResonances source (48000.0, { 2500.0 }, 0.1f, 0.3f);
+    test::runAudio (*processor, source, 1.0, 512);
+    editor->runTimerTick();
+    (void) ui_pro::test::snapshotOf (chart());
+    EXPECT_TRUE (chart().getLastCurves().hasAudio);
+    EXPECT_TRUE (chart().getLastCurves().started);
+    EXPECT_GT (chart().getLastCurves().pointCount, 100);
+    EXPECT_GT (chart().getLastCurves().maxReductionDb, 0.05f);
+}
+
+} // namespace
+} // namespace brindlewood::quenchlet
