@@ -29,6 +29,7 @@
 #include "ui_pro/primitives/RootBackground.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace brindlewood::quenchlet
@@ -158,6 +159,8 @@ public:
     void populatePresets();
     void buildHeaderMenu();
     bool handleMenuItem (const ui_pro::controls::MenuItem& item);
+    /** Replaces what opens a menu link's target (by default the user's browser); null restores it. */
+    void setLinkOpener (std::function<void (const juce::String& target)> opener) { linkOpener = std::move (opener); }
 
     // Support
     void openSupportPanel();
@@ -237,6 +240,7 @@ private:
     juce::Rectangle<int> canvasArea;
     std::array<std::unique_ptr<juce::ParameterAttachment>, 13> knobAttachments;
     std::unique_ptr<GlobalCluster> globalCluster;
+    std::function<void (const juce::String& target)> linkOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuenchletEditor)
 };
