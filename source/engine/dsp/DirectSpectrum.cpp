@@ -51,11 +51,7 @@ bool isGeometryValid (const SpectrumFrame& frame) noexcept
     magnitude sets both to 0, a non-finite phase the phase; phases clamped to [-pi, pi]. */
 void writePolar (const float* re, const float* im, SpectrumFrame& frame, SpectrumParts parts) noexcept
 {
-    for (std::int32_t k = 0; k < frame.bins; ++k)
-    {
-        const float magnitude = std::sqrt (re[k] * re[k] + im[k] * im[k]);
-        frame.magnitude[k] = std::isfinite (magnitude) ? magnitude : 0.0f;
-    }
+    magnitudesOf (re, im, frame.magnitude, static_cast<std::size_t> (frame.bins));
     if (parts != SpectrumParts::magnitudeAndPhase)
     {
         std::memset (frame.phase, 0, static_cast<std::size_t> (frame.bins) * sizeof (float));
@@ -65,7 +61,7 @@ void writePolar (const float* re, const float* im, SpectrumFrame& frame, Spectru
     {
         float phase = 0.0f;
         const bool isZero = re[k] == 0.0f && im[k] == 0.0f;
-        if (! isZero && std::isfinite (std::sqrt (re[k] * re[k] + im[k] * im[k])))
+        if (! isZero && std::isfinite (re[k] * re[k] + im[k] * im[k]))
         {
             phase = std::atan2 (im[k], re[k]);
             if (! std::isfinite (phase))

@@ -123,11 +123,7 @@ bool FftFrame::forward (const float* hopSamples, SpectrumFrame& out, SpectrumPar
     out.startSample = static_cast<std::int64_t> (hop) * framesOut;
     out.centreSample = out.startSample + fftSize / 2;
 
-    for (std::int32_t k = 0; k < bins; ++k)
-    {
-        const float magnitude = std::sqrt (re[k] * re[k] + im[k] * im[k]);
-        out.magnitude[k] = std::isfinite (magnitude) ? magnitude : 0.0f;
-    }
+    magnitudesOf (re, im, out.magnitude, static_cast<std::size_t> (bins));
     if (parts == SpectrumParts::magnitudeAndPhase)
     {
         for (std::int32_t k = 0; k < bins; ++k)
@@ -188,11 +184,22 @@ void FftFrame::inverseWithGains (const float* gains, float* outSamples) noexcept
     // When the kept spectrum was given up (or never produced), the frame resynthesises silence.
     float* __restrict re = spectrumReal.data();
     float* __restrict im = spectrumImag.data();
-    for (std::int32_t k = 0; k < bins; ++k)
+    const auto count = static_cast<std::size_t> (bins);
+    if (keptIsValid)
     {
-        const bool isFinite = std::isfinite (re[k]) && std::isfinite (im[k]) && keptIsValid;
-        re[k] = isFinite ? re[k] * gains[k] : 0.0f;
-        im[k] = isFinite ? im[k] * gains[k] : 0.0f;
+        constexpr float largest = std::numeric_limits<float>::max();
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            // Written so that infinities and NaN fail the test.
+            const bool isFinite = std::abs (re[k]) <= largest && std::abs (im[k]) <= largest;
+            re[k] = isFinite ? re[k] * gains[k] : 0.0f;
+            im[k] = isFinite ? im[k] * gains[k] : 0.0f;
+        }
+    }
+    else
+    {
+        std::fill (re, re + count, 0.0f);
+        std::fill (im, im + count, 0.0f);
     }
     keptIsValid = false;
 

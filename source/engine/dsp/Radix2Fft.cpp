@@ -1,21 +1,13 @@
 #include "engine/dsp/Radix2Fft.h"
 
+#include "engine/dsp/VectorTargets.h"
+
 #include <cmath>
 #include <cstddef>
 #include <utility>
 
 namespace brindlewood::quenchlet
 {
-
-// On x86-64 with GCC or Clang the passes are also built for AVX2 with FMA and picked at load
-// time by what the processor supports; elsewhere they are built once for the base target.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && defined(__linux__)
- #define QUENCHLET_FFT_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
- #define QUENCHLET_FFT_INLINE inline __attribute__ ((always_inline))
-#else
- #define QUENCHLET_FFT_CLONES
- #define QUENCHLET_FFT_INLINE inline
-#endif
 
 namespace
 {
@@ -44,7 +36,7 @@ void rootOfUnity (std::uint64_t m, std::uint64_t period, float& outRe, float& ou
     quarters a, b, c, d of the current length n = 4m at p, p + m, p + 2m, p + 3m (times s) and
     w = e^(-2 pi i p / n), writes to 4p, 4p + 1, 4p + 2, 4p + 3 (times s):
     a + b + c + d, w (a - c - i (b - d)), w^2 (a + c - b - d), w^3 (a - c + i (b - d)). */
-QUENCHLET_FFT_INLINE void radix4Column (const float* __restrict ar, const float* __restrict ai,
+QUENCHLET_VECTOR_INLINE void radix4Column (const float* __restrict ar, const float* __restrict ai,
                                         const float* __restrict br, const float* __restrict bi,
                                         const float* __restrict cr, const float* __restrict ci,
                                         const float* __restrict dr, const float* __restrict di,
@@ -74,7 +66,7 @@ QUENCHLET_FFT_INLINE void radix4Column (const float* __restrict ar, const float*
 
 /** The first radix-4 step (s = 1): the same butterflies along p, with the twiddles read per p
     and the four results of each p written next to each other. */
-QUENCHLET_FFT_INLINE void radix4FirstStep (const float* __restrict xr, const float* __restrict xi,
+QUENCHLET_VECTOR_INLINE void radix4FirstStep (const float* __restrict xr, const float* __restrict xi,
                                            float* __restrict yr, float* __restrict yi,
                                            const float* __restrict tw, std::size_t m) noexcept
 {
@@ -105,7 +97,7 @@ QUENCHLET_FFT_INLINE void radix4FirstStep (const float* __restrict xr, const flo
 }
 
 /** The last step when log2 N is odd (current length 2): a + b and a - b on columns of s. */
-QUENCHLET_FFT_INLINE void radix2LastStep (const float* __restrict xr, const float* __restrict xi,
+QUENCHLET_VECTOR_INLINE void radix2LastStep (const float* __restrict xr, const float* __restrict xi,
                                           float* __restrict yr, float* __restrict yi, std::size_t s) noexcept
 {
     for (std::size_t q = 0; q < s; ++q)
@@ -121,7 +113,7 @@ QUENCHLET_FFT_INLINE void radix2LastStep (const float* __restrict xr, const floa
 /** The whole transform of a tabled plan (N >= 4): radix-4 steps from the full length down,
     alternating between the data and the scratch arrays, then a radix-2 step when log2 N is
     odd; the result is copied back when it ends in the scratch arrays. */
-QUENCHLET_FFT_CLONES void tabledTransform (float* re, float* im, float* scratchRe, float* scratchIm,
+QUENCHLET_VECTOR_CLONES void tabledTransform (float* re, float* im, float* scratchRe, float* scratchIm,
                                            std::size_t count, const float* tw) noexcept
 {
     float* xr = re;

@@ -1,7 +1,14 @@
 #include "engine/dsp/RealFft.h"
 
+#include "engine/dsp/VectorTargets.h"
+
 #include <cmath>
 #include <cstddef>
+#include <limits>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace brindlewood::quenchlet
 {
@@ -13,7 +20,7 @@ constexpr double twoPi = 6.283185307179586476925286766559;
 /** Bins 1..M-1 from the half-size spectrum Z: with Z_k = (a, b) and Z_(M-k) = (c, d), the
     even samples' spectrum is E = ((a + c) / 2, (b - d) / 2), the odd samples'
     O = ((b + d) / 2, (c - a) / 2), and X_k = E + W^k O. */
-void joinHalves (const float* __restrict zr, const float* __restrict zi, float* __restrict xr, float* __restrict xi,
+QUENCHLET_VECTOR_CLONES void joinHalves (const float* __restrict zr, const float* __restrict zi, float* __restrict xr, float* __restrict xi,
                  const float* __restrict wr, const float* __restrict wi, std::size_t m) noexcept
 {
     for (std::size_t k = 1; k < m; ++k)
@@ -28,7 +35,7 @@ void joinHalves (const float* __restrict zr, const float* __restrict zi, float* 
 
 /** The inverse of joinHalves for bins 0..M-1: with X_k = (p, q) and X_(M-k) = (r, s),
     E = ((p + r) / 2, (q - s) / 2), O = conj(W^k) ((p - r) / 2, (q + s) / 2), Z_k = E + i O. */
-void splitHalves (const float* __restrict xr, const float* __restrict xi, float* __restrict zr, float* __restrict zi,
+QUENCHLET_VECTOR_CLONES void splitHalves (const float* __restrict xr, const float* __restrict xi, float* __restrict zr, float* __restrict zi,
                   const float* __restrict wr, const float* __restrict wi, std::size_t m) noexcept
 {
     for (std::size_t k = 0; k < m; ++k)
@@ -105,6 +112,30 @@ void RealFft::inverseTimesHalfN (const float* spectrumRe, const float* spectrumI
     evenOddRe[0] = 0.5f * (p + r);
     evenOddIm[0] = 0.5f * (p - r);
     half.inverseUnscaled (evenOddRe, evenOddIm);
+}
+
+void magnitudesOf (const float* re, const float* im, float* magnitudes, std::size_t count) noexcept
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Four at a time: the compiler keeps a library call per square root (for errno) otherwise.
+    const __m128 limit = _mm_set1_ps (largest);
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128 r = _mm_loadu_ps (re + k);
+        const __m128 i = _mm_loadu_ps (im + k);
+        const __m128 power = _mm_add_ps (_mm_mul_ps (r, r), _mm_mul_ps (i, i));
+        // Infinite or NaN powers fail the comparison and give 0.
+        const __m128 isFinite = _mm_cmple_ps (power, limit);
+        _mm_storeu_ps (magnitudes + k, _mm_and_ps (_mm_sqrt_ps (_mm_and_ps (power, isFinite)), isFinite));
+    }
+#endif
+    for (; k < count; ++k)
+    {
+        const float power = re[k] * re[k] + im[k] * im[k];
+        magnitudes[k] = power <= largest ? std::sqrt (power) : 0.0f;
+    }
 }
 
 } // namespace brindlewood::quenchlet

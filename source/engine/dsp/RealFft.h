@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Radix2Fft.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,5 +47,8 @@ private:
     Radix2Fft half;
     std::vector<float> twiddleRe, twiddleIm;   // e^(-2 pi i k / N) for k < N/2
 };
+
+/** magnitudes[k] = sqrt(re[k]^2 + im[k]^2) for k < count, 0 where that is not finite. */
+void magnitudesOf (const float* re, const float* im, float* magnitudes, std::size_t count) noexcept;
 
 } // namespace brindlewood::quenchlet
