@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -21,15 +19,6 @@ constexpr double sampleRate = 48000.0;
 constexpr int channels = 2;
 constexpr int signalSeconds = 2;
 constexpr double percent = 100.0;
-
-/** CPU time this thread has used, in seconds: unlike the wall clock it does not count the
-    time the thread is preempted, so it shows a block's own work on a busy machine. */
-double threadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double) now.tv_sec + (double) now.tv_nsec * 1e-9;
-}
 
 void prepareStereo (QuenchletProcessor& processor, int maxBlock)
 {
@@ -63,9 +52,9 @@ BENCHMARK (prepareAndRelease)->Arg (512)->Arg (4096)->Unit (benchmark::kMicrosec
 // processBlock on a noise bed with a resonance, stereo at 48 kHz. The counter realtime_% is the
 // share of real time spent processing (100 % = one core fully busy); worst_block_% and
 // p999_block_% are the slowest block and the 99.9th percentile of the block times (wall clock),
-// each as a share of the block's own duration (what a host's deadline allows);
-// worst_cpu_block_% is the slowest block by this thread's CPU time, which leaves out the time
-// the thread was preempted on a busy machine.
+// each as a share of the block's own duration (what a host's deadline allows). On a busy or
+// virtual machine the single worst block is often a preemption; the 99.9th percentile shows
+// the blocks that carry the engine's heaviest frames.
 void processBlock (benchmark::State& state)
 {
     const auto mode = (int) state.range (0);
@@ -104,17 +93,14 @@ void processBlock (benchmark::State& state)
     constexpr std::size_t maxRecordedBlocks = 1 << 20;
     std::vector<double> blockSeconds;
     blockSeconds.reserve (maxRecordedBlocks);
-    double worstSeconds = 0.0, worstCpuSeconds = 0.0;
+    double worstSeconds = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         const auto blockStart = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
         runBlock();
-        const double cpuSeconds = threadCpuSeconds() - cpuStart;
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - blockStart).count();
         worstSeconds = std::max (worstSeconds, seconds);
-        worstCpuSeconds = std::max (worstCpuSeconds, cpuSeconds);
         if (blockSeconds.size() < maxRecordedBlocks)
             blockSeconds.push_back (seconds);
     }
@@ -124,7 +110,6 @@ void processBlock (benchmark::State& state)
     const auto periodSeconds = blockSize / sampleRate;
     state.counters["realtime_%"] = elapsedSeconds / processedSeconds * percent;
     state.counters["worst_block_%"] = worstSeconds / periodSeconds * percent;
-    state.counters["worst_cpu_block_%"] = worstCpuSeconds / periodSeconds * percent;
     if (! blockSeconds.empty())
     {
         constexpr double quantile = 0.999;

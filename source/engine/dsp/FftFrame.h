@@ -21,7 +21,7 @@ public:
     FftFrame (const FftFrame&) = delete;
     FftFrame& operator= (const FftFrame&) = delete;
 
-    /** Allocates and prepares for a power-of-two fftSize of 1..4096 (what a SpectrumFrame holds)
+    /** Allocates and prepares for a power-of-two fftSize of 4..4096 (what a SpectrumFrame holds)
         and a hop that divides it. Throws std::bad_alloc on failure or on any other geometry (left
         not prepared). Not audio-thread safe. */
     void prepare (std::uint8_t kind, float sampleRate, std::int32_t fftSize, std::int32_t hop);
