@@ -4,6 +4,7 @@
 #include "engine/dsp/DirectSpectrum.h"
 #include "engine/dsp/FftFrame.h"
 #include "engine/dsp/Radix2Fft.h"
+#include "engine/dsp/RealFft.h"
 #include "engine/dsp/SpectrumFrame.h"
 
 #include <benchmark/benchmark.h>
@@ -124,7 +125,35 @@ void fftFrameHop (benchmark::State& state)
 }
 BENCHMARK (fftFrameHop)->Args ({ 2048, 512 })->Args ({ 4096, 1024 });
 
-// The Live mode's analysis of one 128-sample hop as a 512-point spectrum.
+// One hop the way the engine's lanes run it: analysis to magnitudes only, then resynthesis of
+// the kept complex spectrum scaled by real gains (here all 0.5). Arguments: fftSize, hop.
+void fftFrameHopWithGains (benchmark::State& state)
+{
+    const auto fftSize = static_cast<std::int32_t> (state.range (0));
+    const auto hop = static_cast<std::int32_t> (state.range (1));
+    FftFrame frame;
+    frame.prepare (1, sampleRateHz, fftSize, hop);
+    const auto input = fixedNoise (static_cast<std::size_t> (hop), 3);
+    std::vector<float> output (static_cast<std::size_t> (hop));
+    const std::vector<float> gains (static_cast<std::size_t> (fftSize / 2 + 1), 0.5f);
+    SpectrumFrame spectrum;
+
+    while (! frame.forward (input.data(), spectrum, SpectrumParts::magnitudeOnly)) {}
+    frame.inverseWithGains (gains.data(), output.data());
+
+    for (auto _ : state)
+    {
+        frame.forward (input.data(), spectrum, SpectrumParts::magnitudeOnly);
+        frame.inverseWithGains (gains.data(), output.data());
+        benchmark::DoNotOptimize (output.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (fftFrameHopWithGains)->Args ({ 2048, 512 })->Args ({ 4096, 1024 });
+
+// The Live mode's analysis of one 128-sample hop as a 512-point spectrum (the self-contained
+// transform with twiddles computed per call).
 void directSpectrumHop (benchmark::State& state)
 {
     constexpr std::int32_t fftSize = 512;
@@ -145,5 +174,29 @@ void directSpectrumHop (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 BENCHMARK (directSpectrumHop);
+
+// The same analysis as the engine runs it: a stored real-input plan, magnitudes only.
+void plannedSpectrumHop (benchmark::State& state)
+{
+    constexpr std::int32_t fftSize = 512;
+    constexpr std::int32_t hop = 128;
+    const auto input = fixedNoise (hop, 4);
+    RealFft plan;
+    plan.prepare (fftSize);
+    SpectrumFrame spectrum;
+    spectrum.sampleRate = sampleRateHz;
+    spectrum.fftSize = fftSize;
+    spectrum.hop = hop;
+    spectrum.bins = fftSize / 2 + 1;
+
+    for (auto _ : state)
+    {
+        analyseSpectrumDirect (input.data(), spectrum, plan, SpectrumParts::magnitudeOnly);
+        benchmark::DoNotOptimize (spectrum.magnitude);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (plannedSpectrumHop);
 
 } // namespace

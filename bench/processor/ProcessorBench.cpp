@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -48,7 +50,11 @@ void prepareAndRelease (benchmark::State& state)
 BENCHMARK (prepareAndRelease)->Arg (512)->Arg (4096)->Unit (benchmark::kMicrosecond);
 
 // processBlock on a noise bed with a resonance, stereo at 48 kHz. The counter realtime_% is the
-// share of real time spent processing (100 % = one core fully busy).
+// share of real time spent processing (100 % = one core fully busy); worst_block_% and
+// p999_block_% are the slowest block and the 99.9th percentile of the block times (wall clock),
+// each as a share of the block's own duration (what a host's deadline allows). On a busy or
+// virtual machine the single worst block is often a preemption; the 99.9th percentile shows
+// the blocks that carry the engine's heaviest frames.
 void processBlock (benchmark::State& state)
 {
     const auto mode = (int) state.range (0);
@@ -68,8 +74,7 @@ void processBlock (benchmark::State& state)
     juce::AudioBuffer<float> buffer (channels, blockSize);
     juce::MidiBuffer midi;
     int position = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    const auto runBlock = [&]
     {
         if (position + blockSize > total)
             position = 0;
@@ -79,15 +84,44 @@ void processBlock (benchmark::State& state)
 
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    };
+
+    // Past the warm-up of every stage, so that the block times are those of steady running.
+    for (int done = 0; done < total; done += blockSize)
+        runBlock();
+
+    constexpr std::size_t maxRecordedBlocks = 1 << 20;
+    std::vector<double> blockSeconds;
+    blockSeconds.reserve (maxRecordedBlocks);
+    double worstSeconds = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        const auto blockStart = std::chrono::steady_clock::now();
+        runBlock();
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - blockStart).count();
+        worstSeconds = std::max (worstSeconds, seconds);
+        if (blockSeconds.size() < maxRecordedBlocks)
+            blockSeconds.push_back (seconds);
     }
 
     const auto elapsedSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     const auto processedSeconds = (double) state.iterations() * blockSize / sampleRate;
+    const auto periodSeconds = blockSize / sampleRate;
     state.counters["realtime_%"] = elapsedSeconds / processedSeconds * percent;
+    state.counters["worst_block_%"] = worstSeconds / periodSeconds * percent;
+    if (! blockSeconds.empty())
+    {
+        constexpr double quantile = 0.999;
+        const auto rank = (std::size_t) (quantile * (double) (blockSeconds.size() - 1));
+        std::nth_element (blockSeconds.begin(), blockSeconds.begin() + (std::ptrdiff_t) rank, blockSeconds.end());
+        state.counters["p999_block_%"] = blockSeconds[rank] / periodSeconds * percent;
+    }
 }
 BENCHMARK (processBlock)
     ->ArgNames ({ "mode", "block" })
     ->ArgsProduct ({ { 0, 1, 2 }, { 128, 512, 4096 } })
+    ->MinTime (1.0)
     ->Unit (benchmark::kMicrosecond);
 
 } // namespace

@@ -46,7 +46,7 @@ BandSettings bandView (const BlockConfig& config, int band) noexcept
 }
 
 /** Live analysis of one hop: the 128 samples zero-padded to 512 points, no window. */
-bool analyseLive (ConstFloatSpan lane, SpectrumFrame& frame, float sampleRate, std::int64_t frameIndex) noexcept
+bool analyseLive (ConstFloatSpan lane, SpectrumFrame& frame, RealFft& plan, float sampleRate, std::int64_t frameIndex) noexcept
 {
     const auto geometry = modeGeometry (liveMode);
     if (lane.data == nullptr || lane.count != geometry.hop)
@@ -63,7 +63,9 @@ bool analyseLive (ConstFloatSpan lane, SpectrumFrame& frame, float sampleRate, s
     // Entries at and above bins are never written in this mode and stay 0.
     std::fill (frame.magnitude, frame.magnitude + geometry.bins, 0.0f);
     std::fill (frame.phase, frame.phase + geometry.bins, 0.0f);
-    analyseSpectrumDirect (lane.data, frame);
+    // Nothing downstream reads the phases: the detectors work on magnitudes and the slice bank
+    // on gains.
+    analyseSpectrumDirect (lane.data, frame, plan, SpectrumParts::magnitudeOnly);
     return true;
 }
 
@@ -73,8 +75,9 @@ bool analyseStft (SpectralEngine& engine, int engineMode, ConstFloatSpan lane1, 
                   std::int64_t frameIndex, FrameStep& step) noexcept
 {
     auto& spectra = engine.modes[static_cast<std::size_t> (engineMode)].spectra;
-    const auto first = stftLane (engine, engineMode, 0).analyse (lane1, spectra[0]);
-    const auto second = stftLane (engine, engineMode, 1).analyse (lane2, spectra[1]);
+    // The resynthesis scales each lane's own complex spectrum, so nothing reads the phases.
+    const auto first = stftLane (engine, engineMode, 0).analyse (lane1, spectra[0], SpectrumParts::magnitudeOnly);
+    const auto second = stftLane (engine, engineMode, 1).analyse (lane2, spectra[1], SpectrumParts::magnitudeOnly);
     if (! first.ok || ! second.ok || first.produced != second.produced)
     {
         step.sequenceBroken = true;
@@ -263,8 +266,8 @@ FrameStep SpectralEngine::processFrame (SpectralEngine& engine,
     // 1. Analysis of both lanes.
     if (engineMode == liveMode)
     {
-        if (! analyseLive (lane1, state.spectra[0], sampleRate, frameIndex)
-            || ! analyseLive (lane2, state.spectra[1], sampleRate, frameIndex))
+        if (! analyseLive (lane1, state.spectra[0], engine.livePlan, sampleRate, frameIndex)
+            || ! analyseLive (lane2, state.spectra[1], engine.livePlan, sampleRate, frameIndex))
             return step;
     }
     else if (! analyseStft (engine, engineMode, lane1, lane2, frameIndex, step))

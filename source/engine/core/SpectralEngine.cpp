@@ -29,6 +29,8 @@ bool prepareModes (SpectralEngine& engine)
     engine.liveParams = LiveSliceParams {};
     if (! engine.liveBank.setup (static_cast<std::uint8_t> (liveMode), sampleRate))
         return false;
+    if (! engine.livePlan.prepare (static_cast<std::uint64_t> (modeGeometry (liveMode).fftSize)))
+        return false;
     for (int mode = 0; mode < engineModeCount; ++mode)
         if (! ModeFrameState::prepare (engine.modes[static_cast<std::size_t> (mode)], mode, sampleRate))
             return false;

@@ -5,6 +5,7 @@
 #include "engine/settings/EngineSettings.h"
 #include "engine/core/FramePipeline.h"
 #include "engine/dsp/LiveSliceBank.h"
+#include "engine/dsp/RealFft.h"
 #include "engine/core/ModeFrameState.h"
 #include "engine/core/ModeRun.h"
 #include "engine/dsp/StftLane.h"
@@ -116,6 +117,7 @@ struct SpectralEngine
     // Resynthesis paths and per-mode frame state.
     std::array<QualityStftLane, laneCount> qualityLanes;
     std::array<DeepStftLane, laneCount> deepLanes;
+    RealFft livePlan;                     // the Live analysis transform (fftSize of Live)
     LiveSliceBank liveBank;
     LiveSliceParams liveParams;
     std::array<ModeFrameState, engineModeCount> modes;

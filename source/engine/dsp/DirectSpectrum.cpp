@@ -46,6 +46,30 @@ bool isGeometryValid (const SpectrumFrame& frame) noexcept
         return false;
     return frame.startSample <= std::numeric_limits<std::int64_t>::max() - n / 2;
 }
+
+/** Magnitude (and phase) of bins 0..bins-1: both 0 for a bin that is exactly 0; a non-finite
+    magnitude sets both to 0, a non-finite phase the phase; phases clamped to [-pi, pi]. */
+void writePolar (const float* re, const float* im, SpectrumFrame& frame, SpectrumParts parts) noexcept
+{
+    magnitudesOf (re, im, frame.magnitude, static_cast<std::size_t> (frame.bins));
+    if (parts != SpectrumParts::magnitudeAndPhase)
+    {
+        std::memset (frame.phase, 0, static_cast<std::size_t> (frame.bins) * sizeof (float));
+        return;
+    }
+    for (std::int32_t k = 0; k < frame.bins; ++k)
+    {
+        float phase = 0.0f;
+        const bool isZero = re[k] == 0.0f && im[k] == 0.0f;
+        if (! isZero && std::isfinite (re[k] * re[k] + im[k] * im[k]))
+        {
+            phase = std::atan2 (im[k], re[k]);
+            if (! std::isfinite (phase))
+                phase = 0.0f;
+        }
+        frame.phase[k] = std::clamp (phase, -maxPhaseRad, maxPhaseRad);
+    }
+}
 } // namespace
 
 void analyseSpectrumDirect (const float* input, SpectrumFrame& frame) noexcept
@@ -105,28 +129,41 @@ void analyseSpectrumDirect (const float* input, SpectrumFrame& frame) noexcept
             butterflies (re + g, im + g, re + g + half, im + g + half, twiddleRe, twiddleIm, stride, half);
     }
 
-    for (std::int32_t k = 0; k < frame.bins; ++k)
+    writePolar (re, im, frame, SpectrumParts::magnitudeAndPhase);
+    frame.centreSample = frame.startSample + frame.fftSize / 2;
+}
+
+void analyseSpectrumDirect (const float* input, SpectrumFrame& frame, RealFft& plan, SpectrumParts parts) noexcept
+{
+    if (input == nullptr || ! isGeometryValid (frame) || ! plan.isReady()
+        || plan.size() != static_cast<std::uint64_t> (frame.fftSize))
     {
-        float magnitude = 0.0f;
-        float phase = 0.0f;
-        if (re[k] != 0.0f || im[k] != 0.0f)
-        {
-            magnitude = std::sqrt (re[k] * re[k] + im[k] * im[k]);
-            phase = std::atan2 (im[k], re[k]);
-            if (! std::isfinite (magnitude))
-            {
-                magnitude = 0.0f;
-                phase = 0.0f;
-            }
-            else if (! std::isfinite (phase))
-            {
-                phase = 0.0f;
-            }
-        }
-        frame.magnitude[k] = magnitude;
-        frame.phase[k] = std::clamp (phase, -maxPhaseRad, maxPhaseRad);
+        std::memset (frame.magnitude, 0, sizeof (frame.magnitude));
+        std::memset (frame.phase, 0, sizeof (frame.phase));
+        return;
     }
 
+    const auto n = static_cast<std::size_t> (frame.fftSize);
+    const auto hop = static_cast<std::size_t> (frame.hop);
+
+    // Even samples as real parts, odd ones as imaginary parts; zero beyond the block.
+    float evenOddRe[maxDirectSize / 2];
+    float evenOddIm[maxDirectSize / 2];
+    float re[maxDirectSize / 2 + 1];
+    float im[maxDirectSize / 2 + 1];
+    std::memset (evenOddRe, 0, n / 2 * sizeof (float));
+    std::memset (evenOddIm, 0, n / 2 * sizeof (float));
+    for (std::size_t i = 0; i < hop; ++i)
+    {
+        const float sample = std::isfinite (input[i]) ? input[i] : 0.0f;
+        if (i % 2 == 0)
+            evenOddRe[i / 2] = sample;
+        else
+            evenOddIm[i / 2] = sample;
+    }
+
+    plan.forward (evenOddRe, evenOddIm, re, im);
+    writePolar (re, im, frame, parts);
     frame.centreSample = frame.startSample + frame.fftSize / 2;
 }
 

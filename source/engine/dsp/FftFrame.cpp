@@ -29,7 +29,7 @@ void FftFrame::prepare (std::uint8_t newKind, float newSampleRate, std::int32_t 
 {
     release();
 
-    if (! isPowerOfTwo (newFftSize) || newFftSize > maxFftSize
+    if (! isPowerOfTwo (newFftSize) || newFftSize < static_cast<std::int32_t> (RealFft::minSize) || newFftSize > maxFftSize
         || newHop < 1 || newHop > newFftSize || newFftSize % newHop != 0)
         throw std::bad_alloc();
 
@@ -37,9 +37,12 @@ void FftFrame::prepare (std::uint8_t newKind, float newSampleRate, std::int32_t 
     try
     {
         window.assign (size, 0.0f);
+        synthesisWindow.assign (size, 0.0f);
         history.assign (size, 0.0f);
-        workReal.assign (size, 0.0f);
-        workImag.assign (size, 0.0f);
+        workReal.assign (size / 2, 0.0f);
+        workImag.assign (size / 2, 0.0f);
+        spectrumReal.assign (size / 2 + 1, 0.0f);
+        spectrumImag.assign (size / 2 + 1, 0.0f);
         overlapAdd.assign (size, 0.0f);
         if (! plan.prepare (static_cast<std::uint64_t> (newFftSize)))
             throw std::bad_alloc();
@@ -66,11 +69,15 @@ void FftFrame::prepare (std::uint8_t newKind, float newSampleRate, std::int32_t 
     // Periodic sine window, in single precision.
     for (std::size_t i = 0; i < size; ++i)
         window[i] = std::sin (static_cast<float> (i) * piSingle / static_cast<float> (newFftSize));
+    // The inverse leaves its output N/2 times too large; the synthesis window takes that out.
+    const float inverseScale = synthesisScale / static_cast<float> (newFftSize / 2);
+    for (std::size_t i = 0; i < size; ++i)
+        synthesisWindow[i] = window[i] * inverseScale;
 
     prepared = true;
 }
 
-bool FftFrame::forward (const float* hopSamples, SpectrumFrame& out) noexcept
+bool FftFrame::forward (const float* hopSamples, SpectrumFrame& out, SpectrumParts parts) noexcept
 {
     if (! prepared || hopSamples == nullptr)
     {
@@ -93,15 +100,19 @@ bool FftFrame::forward (const float* hopSamples, SpectrumFrame& out) noexcept
         return false;
     }
 
-    float* re = workReal.data();
-    float* im = workImag.data();
-    const float* w = window.data();
-    for (std::size_t i = 0; i < size; ++i)
+    // Even samples into the real parts, odd ones into the imaginary parts of the half-size transform.
+    float* __restrict zr = workReal.data();
+    float* __restrict zi = workImag.data();
+    const float* __restrict w = window.data();
+    for (std::size_t i = 0; i < size / 2; ++i)
     {
-        re[i] = h[i] * w[i];
-        im[i] = 0.0f;
+        zr[i] = h[2 * i] * w[2 * i];
+        zi[i] = h[2 * i + 1] * w[2 * i + 1];
     }
-    plan.forward (re, im);
+    const float* re = spectrumReal.data();
+    const float* im = spectrumImag.data();
+    plan.forward (zr, zi, spectrumReal.data(), spectrumImag.data());
+    keptIsValid = true;
 
     out.kind = kind;
     out.sampleRate = sampleRate;
@@ -112,12 +123,18 @@ bool FftFrame::forward (const float* hopSamples, SpectrumFrame& out) noexcept
     out.startSample = static_cast<std::int64_t> (hop) * framesOut;
     out.centreSample = out.startSample + fftSize / 2;
 
-    for (std::int32_t k = 0; k < bins; ++k)
+    magnitudesOf (re, im, out.magnitude, static_cast<std::size_t> (bins));
+    if (parts == SpectrumParts::magnitudeAndPhase)
     {
-        const float magnitude = std::sqrt (re[k] * re[k] + im[k] * im[k]);
-        const float phase = std::atan2 (im[k], re[k]);
-        out.magnitude[k] = std::isfinite (magnitude) ? magnitude : 0.0f;
-        out.phase[k] = std::isfinite (phase) ? std::clamp (phase, -maxPhaseRad, maxPhaseRad) : 0.0f;
+        for (std::int32_t k = 0; k < bins; ++k)
+        {
+            const float phase = std::atan2 (im[k], re[k]);
+            out.phase[k] = std::isfinite (phase) ? std::clamp (phase, -maxPhaseRad, maxPhaseRad) : 0.0f;
+        }
+    }
+    else
+    {
+        std::memset (out.phase, 0, static_cast<std::size_t> (bins) * sizeof (float));
     }
     const auto unused = static_cast<std::size_t> (maxBins - bins);
     std::memset (out.magnitude + bins, 0, unused * sizeof (float));
@@ -132,11 +149,9 @@ void FftFrame::inverse (const SpectrumFrame& in, float* outSamples) noexcept
     if (! prepared || outSamples == nullptr)
         return;
 
-    const auto size = static_cast<std::size_t> (fftSize);
-    const auto hopSize = static_cast<std::size_t> (hop);
-    float* re = workReal.data();
-    float* im = workImag.data();
-
+    // The spectrum arrays take the polar bins; the kept spectrum is given up.
+    float* re = spectrumReal.data();
+    float* im = spectrumImag.data();
     for (std::int32_t k = 0; k < bins; ++k)
     {
         const float magnitude = in.magnitude[k];
@@ -153,22 +168,58 @@ void FftFrame::inverse (const SpectrumFrame& in, float* outSamples) noexcept
             im[k] = 0.0f;
         }
     }
+    keptIsValid = false;
 
-    // A real signal's spectrum is Hermitian: the upper half mirrors the lower one.
-    im[0] = 0.0f;
-    im[size / 2] = 0.0f;
-    for (std::size_t k = static_cast<std::size_t> (bins); k < size; ++k)
+    // A real signal's spectrum is Hermitian: the upper half mirrors the lower one, and bins 0
+    // and N/2 are real.
+    plan.inverseTimesHalfN (re, im, workReal.data(), workImag.data());
+    overlapAddAndOutput (outSamples);
+}
+
+void FftFrame::inverseWithGains (const float* gains, float* outSamples) noexcept
+{
+    if (! prepared || outSamples == nullptr || gains == nullptr)
+        return;
+
+    // When the kept spectrum was given up (or never produced), the frame resynthesises silence.
+    float* __restrict re = spectrumReal.data();
+    float* __restrict im = spectrumImag.data();
+    const auto count = static_cast<std::size_t> (bins);
+    if (keptIsValid)
     {
-        re[k] = re[size - k];
-        im[k] = -im[size - k];
+        constexpr float largest = std::numeric_limits<float>::max();
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            // Written so that infinities and NaN fail the test.
+            const bool isFinite = std::abs (re[k]) <= largest && std::abs (im[k]) <= largest;
+            re[k] = isFinite ? re[k] * gains[k] : 0.0f;
+            im[k] = isFinite ? im[k] * gains[k] : 0.0f;
+        }
     }
+    else
+    {
+        std::fill (re, re + count, 0.0f);
+        std::fill (im, im + count, 0.0f);
+    }
+    keptIsValid = false;
 
-    plan.inverse (re, im);
+    plan.inverseTimesHalfN (re, im, workReal.data(), workImag.data());
+    overlapAddAndOutput (outSamples);
+}
 
-    float* acc = overlapAdd.data();
-    const float* w = window.data();
-    for (std::size_t i = 0; i < size; ++i)
-        acc[i] += re[i] * w[i] * synthesisScale;
+void FftFrame::overlapAddAndOutput (float* outSamples) noexcept
+{
+    const auto size = static_cast<std::size_t> (fftSize);
+    const auto hopSize = static_cast<std::size_t> (hop);
+    float* __restrict acc = overlapAdd.data();
+    const float* __restrict zr = workReal.data();
+    const float* __restrict zi = workImag.data();
+    const float* __restrict w = synthesisWindow.data();
+    for (std::size_t i = 0; i < size / 2; ++i)
+    {
+        acc[2 * i] += zr[i] * w[2 * i];
+        acc[2 * i + 1] += zi[i] * w[2 * i + 1];
+    }
 
     std::memcpy (outSamples, acc, hopSize * sizeof (float));
     std::memmove (acc, acc + hopSize, static_cast<std::size_t> (retained) * sizeof (float));
@@ -183,6 +234,9 @@ void FftFrame::reset() noexcept
     std::fill (history.begin(), history.end(), 0.0f);
     std::fill (workReal.begin(), workReal.end(), 0.0f);
     std::fill (workImag.begin(), workImag.end(), 0.0f);
+    std::fill (spectrumReal.begin(), spectrumReal.end(), 0.0f);
+    std::fill (spectrumImag.begin(), spectrumImag.end(), 0.0f);
+    keptIsValid = false;
     std::fill (overlapAdd.begin(), overlapAdd.end(), 0.0f);
     warmUpRemaining = warmUpFrames;
     blocksIn = 0;
@@ -204,12 +258,16 @@ void FftFrame::release() noexcept
     warmUpRemaining = 0;
     blocksIn = 0;
     framesOut = 0;
+    keptIsValid = false;
     std::vector<float>().swap (window);
+    std::vector<float>().swap (synthesisWindow);
+    std::vector<float>().swap (spectrumReal);
+    std::vector<float>().swap (spectrumImag);
     std::vector<float>().swap (history);
     std::vector<float>().swap (workReal);
     std::vector<float>().swap (workImag);
     std::vector<float>().swap (overlapAdd);
-    plan = Radix2Fft {};
+    plan = RealFft {};
 }
 
 } // namespace brindlewood::quenchlet

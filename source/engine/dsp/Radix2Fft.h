@@ -6,8 +6,13 @@
 namespace brindlewood::quenchlet
 {
 
-/** A plan for in-place complex radix-2 transforms on split real/imaginary float arrays.
-    Movable, not copyable. Allocates only in prepare(). */
+/** A plan for in-place complex power-of-two transforms on split real/imaginary float arrays.
+    Twiddles are computed in double precision and rounded once to float. Up to maxTabledSize
+    points the plan stores them per step and runs self-sorting radix-4 steps (a radix-2 step
+    last when log2 N is odd) through its own scratch arrays, so there is no bit-reversal pass
+    and every butterfly loop runs over contiguous data; larger plans work in place with the
+    twiddles computed as they go. A plan is used by one thread at a time (the transforms write
+    its scratch arrays). Movable, not copyable. Allocates only in prepare(). */
 class Radix2Fft
 {
 public:
@@ -27,33 +32,32 @@ public:
     void clear() noexcept;
 
     /** Unscaled forward transform, kernel e^(-2 pi i n k / N). Does nothing when not ready. Audio-thread safe. */
-    void forward (float* re, float* im) const noexcept;
+    void forward (float* re, float* im) noexcept;
 
     /** Inverse transform scaled by 1/N. Does nothing when not ready. Audio-thread safe. */
-    void inverse (float* re, float* im) const noexcept;
+    void inverse (float* re, float* im) noexcept;
+
+    /** Inverse transform without the 1/N scaling (for callers that fold it into a later pass). */
+    void inverseUnscaled (float* re, float* im) noexcept;
 
     std::uint64_t size() const noexcept { return n; }
     bool isReady() const noexcept { return ready; }
 
+    /** Largest size whose twiddles are stored; larger plans compute them as they go. */
+    static constexpr std::uint64_t maxTabledSize = std::uint64_t { 1 } << 16;
+
 private:
-    void transform (float* re, float* im, bool isInverse) const noexcept;
+    void transform (float* re, float* im) noexcept;
 
     std::uint64_t n = 0;
     std::uint64_t log2Size = 0;
     bool ready = false;
 
-    // Per-stage step (cos(2 pi / L), -sin(2 pi / L)) for L = 2^s, s = 1..25; entry 0 unused.
-    float stepRe[maxLog2Size + 1] {};
-    float stepIm[maxLog2Size + 1] {};
-
-    static constexpr std::uint64_t maxTabledSize = std::uint64_t { 1 } << 16;
-
-    // Up to maxTabledSize the plan stores the bit-reversal permutation as a list of swaps and,
-    // for every stage, the twiddles the single-precision recurrence produces (the stage with
-    // L/2 = h at entries h..2h-1), so the butterflies need no chained recurrence and vectorise.
-    // Larger plans run the recurrence and the bit reversal on the fly to bound their memory.
-    std::vector<std::uint32_t> swapPairs;   // i, reverse(i) for every i < reverse(i)
-    std::vector<float> forwardRe, forwardIm, inverseRe, inverseIm;
+    // Up to maxTabledSize: for each radix-4 step of current length L = 4m (L = N, N/4, ...),
+    // e^(-2 pi i k p / L) for k = 1, 2, 3 and p < m as six runs of m (re, im of each); and the
+    // scratch arrays (N real, then N imaginary) the steps alternate with.
+    std::vector<float> twiddles;
+    std::vector<float> scratch;
 };
 
 } // namespace brindlewood::quenchlet

@@ -8,6 +8,14 @@ namespace brindlewood::quenchlet
 /** Room for the largest spectrum: a 4096-point transform has 2049 bins. */
 constexpr int maxBins = 2049;
 
+/** Which arrays of a SpectrumFrame an analysis fills. The phase costs an arctangent per bin;
+    an analysis whose phases nobody reads leaves them 0. */
+enum class SpectrumParts : std::uint8_t
+{
+    magnitudeAndPhase,
+    magnitudeOnly,
+};
+
 /** The spectrum of one analysis frame, owned by its producer. Entries at and above `bins`
     are zero when a producer fills the record. */
 struct SpectrumFrame

@@ -49,7 +49,7 @@ std::int32_t StftLane::prepare (std::uint8_t kind, float sampleRateHz)
     return 0;
 }
 
-LaneAnalysis StftLane::analyse (ConstFloatSpan input, SpectrumFrame& out) noexcept
+LaneAnalysis StftLane::analyse (ConstFloatSpan input, SpectrumFrame& out, SpectrumParts parts) noexcept
 {
     if (! prepared || frameEngine == nullptr || input.data == nullptr || input.count != laneConstants.hop)
         return {};
@@ -61,8 +61,9 @@ LaneAnalysis StftLane::analyse (ConstFloatSpan input, SpectrumFrame& out) noexce
     LaneAnalysis result;
     result.ok = true;
 
-    if (frameEngine->forward (input.data, out))
+    if (frameEngine->forward (input.data, out, parts))
     {
+        lastAnalysed = &out;
         pendingSamples = 0;
         result.produced = true;
         result.mode = out.kind;
@@ -150,13 +151,22 @@ LaneResynthesis StftLane::resynthesise (const SpectrumFrame& analysed, const Gai
     work.frameIndex = analysed.frameIndex;
     work.startSample = analysed.startSample;
     work.centreSample = analysed.centreSample;
-    for (std::int32_t k = 0; k < binCount; ++k)
+    if (&analysed == lastAnalysed && frameEngine->getKeptFrameIndex() == analysed.frameIndex)
     {
-        work.magnitude[k] = gains[k] * analysed.magnitude[k];
-        work.phase[k] = analysed.phase[k];
+        // The frame this lane just analysed: its complex spectrum is still in the frame engine,
+        // and real gains scale it directly (the same as scaling the magnitudes, without going
+        // through magnitude and phase). Nothing reads work's bins then; they are left as they are.
+        frameEngine->inverseWithGains (gains, output.data);
     }
-
-    frameEngine->inverse (work, output.data);
+    else
+    {
+        for (std::int32_t k = 0; k < binCount; ++k)
+        {
+            work.magnitude[k] = gains[k] * analysed.magnitude[k];
+            work.phase[k] = analysed.phase[k];
+        }
+        frameEngine->inverse (work, output.data);
+    }
 
     lastSynthesised = analysed.frameIndex;
     expectedIndex = analysed.frameIndex + 1;
@@ -212,6 +222,7 @@ void StftLane::initialiseWork() noexcept
 
 void StftLane::clearProgress() noexcept
 {
+    lastAnalysed = nullptr;
     lastSynthesised = -1;
     expectedIndex = 0;
     pendingSamples = 0;

@@ -79,13 +79,18 @@ public:
     /** Takes exactly hop finite samples and writes a spectrum frame into `out` when one is
         produced (the first three calls after prepare or reset only warm up). Refuses (ok false,
         frame engine and `out` untouched) when not prepared, for a null or wrongly sized input,
-        or for any non-finite sample. Audio-thread safe. */
-    LaneAnalysis analyse (ConstFloatSpan input, SpectrumFrame& out) noexcept;
+        or for any non-finite sample. The phases are filled only with
+        SpectrumParts::magnitudeAndPhase (0 otherwise). Audio-thread safe. */
+    LaneAnalysis analyse (ConstFloatSpan input, SpectrumFrame& out,
+                          SpectrumParts parts = SpectrumParts::magnitudeAndPhase) noexcept;
 
     /** Multiplies the magnitudes of `analysed` (the frame analyse produced, carrying the next
         expected index) by `gains` (this lane's mode, rate and geometry, the same frame index,
         bins values in 0..1) and writes exactly hop samples to `output`. Any failed check
-        refuses: ok false, output and lane unchanged. Audio-thread safe. */
+        refuses: ok false, output and lane unchanged. When `analysed` is the record this lane's
+        analyse has just filled (and left unchanged), the gains scale the lane's own complex
+        spectrum of that frame; any other record is resynthesised from its magnitudes and
+        phases. Audio-thread safe. */
     LaneResynthesis resynthesise (const SpectrumFrame& analysed, const GainCurve& gains, FloatSpan output) noexcept;
 
     /** Returns a prepared lane to its state just after prepare (warm-up restarts, next frame
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<FftFrame> frameEngine;
     float gains[maxBins];
     SpectrumFrame work;
+    const SpectrumFrame* lastAnalysed = nullptr;   // the record the last produced frame went to
     std::int64_t lastSynthesised = -1;
     std::int64_t expectedIndex = 0;
     std::int32_t pendingSamples = 0;

@@ -24,12 +24,12 @@ constexpr std::int32_t testMaxBlock = 1024;
 /** Constant latency of each engine mode, in samples. */
 constexpr int latencies[3] = { 384, 2047, 4095 };
 
-// Error energy left by float rounding, relative to the signal, per engine mode. Live's slice
-// bank passes a neutral curve through exactly. The STFT modes are bounded by the transform:
-// its single-precision twiddle recurrence alone leaves about -108 dB (2048 points) and -92 dB
-// (4096 points) after a forward and inverse transform. A misalignment by one sample would
-// leave about -10 dB.
-constexpr double timingToleranceDb[3] = { -120.0, -100.0, -88.0 };
+// Error energy left by float rounding, relative to the signal: every mode nulls against its
+// delayed input to -120 dB or better. Live's slice bank passes a neutral curve through exactly;
+// the STFT modes are bounded by the transforms (twiddles rounded once from double precision)
+// and the windows, and measure about -138 dB. A misalignment by one sample would leave about
+// -10 dB.
+constexpr double timingToleranceDb[3] = { -120.0, -120.0, -120.0 };
 
 /** A freshly created engine (the test fails if creation is refused). */
 inline std::unique_ptr<SpectralEngine> makeEngine (double sampleRate = testSampleRate, std::int32_t maxBlock = testMaxBlock)

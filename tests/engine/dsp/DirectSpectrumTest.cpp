@@ -131,6 +131,66 @@ TEST (DirectSpectrumTest, ZeroPaddedBlockMatchesDoublePrecisionDft)
     EXPECT_EQ (frame.centreSample, 256);
 }
 
+// The engine's Live analysis runs through a stored real-input plan: the same spectrum to float
+// rounding, with the phases only when asked for, and no allocation.
+TEST (DirectSpectrumTest, PlannedAnalysisMatchesDoublePrecisionDft)
+{
+    constexpr std::int32_t fftSize = 512, hop = 128;
+    RealFft plan;
+    ASSERT_TRUE (plan.prepare (fftSize));
+    auto input = test::whiteNoise (hop, 0.5, 31);
+    input[17] = std::numeric_limits<float>::quiet_NaN();
+    auto cleaned = input;
+    cleaned[17] = 0.0f;
+
+    std::vector<std::complex<double>> expected (fftSize / 2 + 1);
+    double largest = 0.0;
+    for (std::size_t k = 0; k < expected.size(); ++k)
+    {
+        for (std::int32_t i = 0; i < hop; ++i)
+            expected[k] += static_cast<double> (cleaned[static_cast<std::size_t> (i)])
+                         * std::polar (1.0, -test::twoPi * static_cast<double> (k) * i / fftSize);
+        largest = std::max (largest, std::abs (expected[k]));
+    }
+
+    for (const auto parts : { SpectrumParts::magnitudeAndPhase, SpectrumParts::magnitudeOnly })
+    {
+        SCOPED_TRACE (parts == SpectrumParts::magnitudeOnly ? "magnitude only" : "magnitude and phase");
+        SpectrumFrame frame = liveFrame (fftSize, hop, 2);
+        {
+            test::AllocationCounter guard;
+            analyseSpectrumDirect (input.data(), frame, plan, parts);
+            EXPECT_EQ (guard.count(), 0u);
+        }
+        double worst = 0.0;
+        for (std::int32_t k = 0; k < frame.bins; ++k)
+        {
+            const double magnitudeError = std::abs (frame.magnitude[k] - std::abs (expected[static_cast<std::size_t> (k)]));
+            worst = std::max (worst, magnitudeError);
+            if (parts == SpectrumParts::magnitudeAndPhase)
+            {
+                const auto actual = std::polar (static_cast<double> (frame.magnitude[k]), static_cast<double> (frame.phase[k]));
+                worst = std::max (worst, std::abs (actual - expected[static_cast<std::size_t> (k)]));
+            }
+            else
+            {
+                ASSERT_EQ (frame.phase[k], 0.0f) << "bin " << k;
+            }
+        }
+        // Measured: 1.4e-7 of the largest bin.
+        EXPECT_LT (worst, 5e-7 * largest);
+        EXPECT_EQ (frame.centreSample, 2 * hop + fftSize / 2);
+        EXPECT_EQ (frame.magnitude[frame.bins], sentinel) << "entries at and above bins are not touched";
+    }
+
+    // A plan of another size cannot serve the frame: nothing is analysed.
+    RealFft otherSize;
+    ASSERT_TRUE (otherSize.prepare (1024));
+    SpectrumFrame frame = liveFrame (fftSize, hop);
+    analyseSpectrumDirect (input.data(), frame, otherSize, SpectrumParts::magnitudeOnly);
+    EXPECT_TRUE (std::all_of (std::begin (frame.magnitude), std::end (frame.magnitude), [] (float v) { return v == 0.0f; }));
+}
+
 TEST (DirectSpectrumTest, NonFiniteSamplesCountAsZero)
 {
     constexpr std::int32_t fftSize = 512, hop = 128;

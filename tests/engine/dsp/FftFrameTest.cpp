@@ -4,6 +4,7 @@
 #include "helpers/Signals.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -121,8 +122,51 @@ TEST_P (FftFrameGeometryTest, UnchangedFramesReconstructTheInputWithUnitGain)
     float worstError = 0.0f;
     for (auto i = static_cast<std::size_t> (firstComplete); i < output.size(); ++i)
         worstError = std::max (worstError, std::abs (output[i] - input[i - static_cast<std::size_t> (delay)]));
-    // Measured: 2e-5 at 4096 points (inputs within +-0.5), the transform's own round-trip error.
-    EXPECT_LT (worstError, 1e-4f);
+    // Measured: 2.1e-7 at 4096 points (inputs within +-0.5), the transform's own round-trip error.
+    EXPECT_LT (worstError, 1e-6f);
+}
+
+// The resynthesis with real gains scales the kept complex spectrum; it must match resynthesising
+// the same frame through its magnitudes (times the gains) and phases. A magnitude-only analysis
+// gives the same magnitudes and leaves the phases 0.
+TEST_P (FftFrameGeometryTest, GainsOnTheKeptSpectrumMatchScaledMagnitudesAndPhases)
+{
+    FftFrame polarFrame;
+    polarFrame.prepare (GetParam().kind, sampleRateHz, fftSize(), hop());
+    const std::int32_t hops = 4 * overlap();
+    const auto input = test::whiteNoise (hops * hop(), 0.5, 12);
+    std::vector<float> gains (static_cast<std::size_t> (fftSize() / 2 + 1));
+    std::vector<float> viaGains (input.size(), 0.0f), viaPolar (input.size(), 0.0f);
+
+    SpectrumFrame magnitudesOnly, polar;
+    for (std::int32_t h = 0; h < hops; ++h)
+    {
+        const auto offset = static_cast<std::size_t> (h * hop());
+        const bool produced = frame.forward (input.data() + offset, magnitudesOnly, SpectrumParts::magnitudeOnly);
+        ASSERT_EQ (polarFrame.forward (input.data() + offset, polar), produced);
+        if (! produced)
+            continue;
+
+        ASSERT_EQ (std::memcmp (magnitudesOnly.magnitude, polar.magnitude, sizeof (polar.magnitude)), 0);
+        ASSERT_TRUE (std::all_of (std::begin (magnitudesOnly.phase), std::end (magnitudesOnly.phase),
+                                  [] (float v) { return v == 0.0f; }));
+        ASSERT_EQ (frame.getKeptFrameIndex(), magnitudesOnly.frameIndex);
+
+        // A different cut in every frame, from 0 to 1.
+        for (std::size_t k = 0; k < gains.size(); ++k)
+            gains[k] = static_cast<float> ((k * 7 + static_cast<std::size_t> (h) * 3) % 11) / 10.0f;
+        for (std::size_t k = 0; k < gains.size(); ++k)
+            polar.magnitude[k] *= gains[k];
+        frame.inverseWithGains (gains.data(), viaGains.data() + offset);
+        polarFrame.inverse (polar, viaPolar.data() + offset);
+        EXPECT_EQ (frame.getKeptFrameIndex(), -1) << "a spectrum is resynthesised once";
+    }
+
+    float worstError = 0.0f;
+    for (std::size_t i = 0; i < input.size(); ++i)
+        worstError = std::max (worstError, std::abs (viaGains[i] - viaPolar[i]));
+    // Measured: 7.5e-8 (inputs within +-0.5).
+    EXPECT_LT (worstError, 5e-7f);
 }
 
 TEST_P (FftFrameGeometryTest, SineLandsInItsBinWithHalfTheWindowedAmplitude)

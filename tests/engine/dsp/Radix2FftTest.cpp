@@ -1,7 +1,6 @@
 #include "engine/dsp/Radix2Fft.h"
 
 #include "helpers/AllocationCounter.h"
-#include "helpers/BitReversal.h"
 #include "helpers/Signals.h"
 
 #include <gtest/gtest.h>
@@ -21,49 +20,6 @@ namespace
 
 using Buffer = std::vector<float>;
 
-/** The transform exactly as written down: bit reversal, then every stage with its twiddle
-    advanced by the single-precision recurrence w <- w * (cos(2 pi / L), -/+ sin(2 pi / L)),
-    one butterfly after the other. The plan's stored twiddles must reproduce it bit for bit. */
-void literalTransform (Buffer& re, Buffer& im, bool isInverse)
-{
-    const std::size_t n = re.size();
-    test::bitReversePermute (re, im);
-
-    for (std::size_t length = 2; length <= n; length *= 2)
-    {
-        const double angle = test::twoPi / static_cast<double> (length);
-        const float c = static_cast<float> (std::cos (angle));
-        const float d = isInverse ? static_cast<float> (std::sin (angle)) : static_cast<float> (-std::sin (angle));
-        for (std::size_t g = 0; g < n; g += length)
-        {
-            float wr = 1.0f, wi = 0.0f;
-            for (std::size_t j = 0; j < length / 2; ++j)
-            {
-                const std::size_t a = g + j, b = a + length / 2;
-                const float tr = wr * re[b] - wi * im[b];
-                const float ti = wr * im[b] + wi * re[b];
-                re[b] = re[a] - tr;
-                im[b] = im[a] - ti;
-                re[a] = re[a] + tr;
-                im[a] = im[a] + ti;
-                const float nextRe = wr * c - wi * d;
-                wi = wr * d + wi * c;
-                wr = nextRe;
-            }
-        }
-    }
-
-    if (isInverse)
-    {
-        const float scale = 1.0f / static_cast<float> (n);
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            re[i] *= scale;
-            im[i] *= scale;
-        }
-    }
-}
-
 /** The DFT summed directly in double precision, kernel e^(-+2 pi i n k / N), unscaled. */
 std::vector<std::complex<double>> directDft (const Buffer& re, const Buffer& im, bool isInverse)
 {
@@ -82,6 +38,29 @@ std::vector<std::complex<double>> directDft (const Buffer& re, const Buffer& im,
         out[k] = sum;
     }
     return out;
+}
+
+/** Worst and rms error of (re, im) against `expected` times `scale`, both relative to the rms
+    of the expected values. */
+struct Accuracy
+{
+    double worst = 0.0;
+    double rms = 0.0;
+};
+
+Accuracy accuracyOf (const Buffer& re, const Buffer& im, const std::vector<std::complex<double>>& expected, double scale)
+{
+    double errorEnergy = 0.0, signalEnergy = 0.0, worst = 0.0;
+    for (std::size_t k = 0; k < expected.size(); ++k)
+    {
+        const auto want = expected[k] * scale;
+        const double error = std::abs (std::complex<double> (re[k], im[k]) - want);
+        worst = std::max (worst, error);
+        errorEnergy += error * error;
+        signalEnergy += std::norm (want);
+    }
+    const double signalRms = std::sqrt (signalEnergy / static_cast<double> (expected.size()));
+    return { worst / signalRms, std::sqrt (errorEnergy / static_cast<double> (expected.size())) / signalRms };
 }
 
 Buffer noise (std::size_t n, std::uint64_t seed)
@@ -131,15 +110,13 @@ TEST (Radix2FftTest, EmptyPlanOrNullArraysLeaveDataUntouched)
     EXPECT_TRUE (bitsEqual (im, original));
 }
 
-// Every size through 4096 plus one plan above the tabled range, both directions.
-TEST (Radix2FftTest, MatchesTheLiteralRecurrenceBitForBit)
+// Every size through 4096, both directions, against the DFT summed in double precision. The
+// twiddles are rounded once from double precision, so the error stays near float rounding:
+// measured at most 1.2e-7 rms and 4.1e-7 worst (relative to the rms of the spectrum; the old
+// single-precision twiddle recurrence left about 100 times more at 4096 points).
+TEST (Radix2FftTest, EverySizeAgreesWithDoublePrecisionDftToFloatRounding)
 {
-    std::vector<std::size_t> sizes;
     for (std::size_t n = 1; n <= 4096; n *= 2)
-        sizes.push_back (n);
-    sizes.push_back (std::size_t { 1 } << 17);
-
-    for (const std::size_t n : sizes)
     {
         Radix2Fft plan;
         ASSERT_TRUE (plan.prepare (n));
@@ -147,16 +124,49 @@ TEST (Radix2FftTest, MatchesTheLiteralRecurrenceBitForBit)
         {
             SCOPED_TRACE (testing::Message() << "N " << n << (isInverse ? " inverse" : " forward"));
             Buffer re = noise (n, 10 + n), im = noise (n, 20 + n);
-            Buffer expectedRe = re, expectedIm = im;
-            literalTransform (expectedRe, expectedIm, isInverse);
+            const auto expected = directDft (re, im, isInverse);
             if (isInverse)
                 plan.inverse (re.data(), im.data());
             else
                 plan.forward (re.data(), im.data());
-            EXPECT_TRUE (bitsEqual (re, expectedRe));
-            EXPECT_TRUE (bitsEqual (im, expectedIm));
+            const auto accuracy = accuracyOf (re, im, expected, isInverse ? 1.0 / static_cast<double> (n) : 1.0);
+            EXPECT_LT (accuracy.rms, 2e-7);
+            EXPECT_LT (accuracy.worst, 8e-7);
         }
     }
+}
+
+// Plans above the tabled range compute their twiddles as they go; a sum of a few complex
+// exponentials on exact bins has a known spectrum: N times each amplitude in its bin, 0 elsewhere.
+TEST (Radix2FftTest, LargePlanPutsExponentialsIntoTheirBins)
+{
+    const std::size_t n = std::size_t { 1 } << 17;
+    Radix2Fft plan;
+    ASSERT_TRUE (plan.prepare (n));
+    const std::size_t bins[] = { 3, 1000, 65536, 131000 };
+    const std::complex<double> amplitudes[] = { { 0.5, 0.1 }, { -0.25, 0.3 }, { 0.2, -0.2 }, { 0.05, 0.4 } };
+    Buffer re (n), im (n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        std::complex<double> sum;
+        for (std::size_t t = 0; t < 4; ++t)
+            sum += amplitudes[t] * std::polar (1.0, test::twoPi * static_cast<double> ((bins[t] * i) % n) / static_cast<double> (n));
+        re[i] = static_cast<float> (sum.real());
+        im[i] = static_cast<float> (sum.imag());
+    }
+    plan.forward (re.data(), im.data());
+
+    double worst = 0.0;
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        std::complex<double> expected;
+        for (std::size_t t = 0; t < 4; ++t)
+            if (bins[t] == k)
+                expected = amplitudes[t] * static_cast<double> (n);
+        worst = std::max (worst, std::abs (std::complex<double> (re[k], im[k]) - expected));
+    }
+    // Measured: 2.5e-8 N (the input itself is rounded to float).
+    EXPECT_LT (worst, 1e-7 * static_cast<double> (n));
 }
 
 class Radix2FftSizeTest : public testing::TestWithParam<std::size_t>
@@ -221,9 +231,8 @@ TEST_P (Radix2FftSizeTest, AgreesWithDoublePrecisionDft)
             largest = std::max (largest, std::abs (want));
             worstError = std::max (worstError, std::abs (std::complex<double> (re[k], im[k]) - want));
         }
-        // Measured: 2.3e-5 of the largest bin at 4096 points, 4e-6 at 2048 (the twiddle recurrence
-        // drifts along each stage).
-        EXPECT_LT (worstError, 1e-4 * largest);
+        // Measured: at most 1.3e-7 of the largest bin.
+        EXPECT_LT (worstError, 3e-7 * largest);
     }
 }
 
@@ -240,8 +249,8 @@ TEST_P (Radix2FftSizeTest, InverseUndoesForward)
         largest = std::max ({ largest, std::abs (originalRe[i]), std::abs (originalIm[i]) });
         worstError = std::max ({ worstError, std::abs (re[i] - originalRe[i]), std::abs (im[i] - originalIm[i]) });
     }
-    // Measured: 6e-5 of the largest input at 4096 points, 1e-5 at 2048.
-    EXPECT_LT (worstError, 2e-4f * largest);
+    // Measured: at most 4.2e-7 of the largest input.
+    EXPECT_LT (worstError, 1e-6f * largest);
 }
 
 TEST_P (Radix2FftSizeTest, TransformsDoNotAllocate)
@@ -272,7 +281,9 @@ TEST (Radix2FftTest, MoveHandsThePlanOverAndEmptiesTheSource)
 
     Buffer re = noise (256, 9), im = noise (256, 10);
     Buffer expectedRe = re, expectedIm = im;
-    literalTransform (expectedRe, expectedIm, false);
+    Radix2Fft fresh;
+    ASSERT_TRUE (fresh.prepare (256));
+    fresh.forward (expectedRe.data(), expectedIm.data());
     assigned.forward (re.data(), im.data());
     EXPECT_TRUE (bitsEqual (re, expectedRe));
     EXPECT_TRUE (bitsEqual (im, expectedIm));

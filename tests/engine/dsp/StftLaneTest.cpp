@@ -222,7 +222,8 @@ TYPED_TEST (StftLaneTest, UnitGainReconstructsTheInputDelayedByFftSizeMinusHop)
     float worstError = 0.0f;
     for (std::size_t i = 6 * hop; i < output.size(); ++i)
         worstError = std::max (worstError, std::abs (output[i] - input[i - delay]));
-    EXPECT_LT (worstError, 1.0e-4f);
+    // Measured: 3e-7 (inputs within about +-1).
+    EXPECT_LT (worstError, 1.0e-6f);
 
     // The first produced hop is the start of the input faded in by the partial overlap-add.
     float firstHopError = 0.0f;
@@ -240,6 +241,41 @@ TYPED_TEST (StftLaneTest, UnitGainReconstructsTheInputDelayedByFftSizeMinusHop)
     }
 }
 
+// A lane resynthesises the record its own analysis filled by scaling its complex spectrum; any
+// other record (here a copy of the same frames) through magnitudes and phases. Both give the
+// same output.
+TYPED_TEST (StftLaneTest, ItsOwnFrameAndACopyResynthesiseAlike)
+{
+    const auto hop = static_cast<std::size_t> (this->hop);
+    const auto input = makeTestSignal (hop * 16, 6u);
+    TypeParam other;
+    ASSERT_EQ (other.prepare (this->geometry.kind, testRateHz), 0);
+    auto copy = std::make_unique<SpectrumFrame>();
+    std::vector<float> gains (static_cast<std::size_t> (this->bins));
+    for (std::size_t k = 0; k < gains.size(); ++k)
+        gains[k] = 0.2f + 0.8f * static_cast<float> (k % 5) / 4.0f;
+    std::vector<float> own (input.size(), 0.0f), copied (input.size(), 0.0f);
+
+    for (std::size_t start = 0; start + hop <= input.size(); start += hop)
+    {
+        const auto analysis = this->lane->analyse ({ input.data() + start, this->hop }, *this->frame);
+        ASSERT_TRUE (other.analyse ({ input.data() + start, this->hop }, *copy).ok);
+        if (! analysis.produced)
+            continue;
+        const auto spare = *copy;   // the other lane resynthesises a record it did not fill
+        ASSERT_TRUE (this->lane->resynthesise (*this->frame, curveFor (*this->lane, gains, analysis.frameIndex),
+                                               { own.data() + start, this->hop }).ok);
+        ASSERT_TRUE (other.resynthesise (spare, curveFor (other, gains, analysis.frameIndex),
+                                         { copied.data() + start, this->hop }).ok);
+    }
+
+    float worstError = 0.0f;
+    for (std::size_t i = 0; i < input.size(); ++i)
+        worstError = std::max (worstError, std::abs (own[i] - copied[i]));
+    // Measured: 1.2e-7.
+    EXPECT_LT (worstError, 5e-7f);
+}
+
 TYPED_TEST (StftLaneTest, HalfGainHalvesTheDelayedInput)
 {
     const auto hop = static_cast<std::size_t> (this->hop);
@@ -250,7 +286,8 @@ TYPED_TEST (StftLaneTest, HalfGainHalvesTheDelayedInput)
     float worstError = 0.0f;
     for (std::size_t i = 6 * hop; i < output.size(); ++i)
         worstError = std::max (worstError, std::abs (output[i] - 0.5f * input[i - delay]));
-    EXPECT_LT (worstError, 1.0e-4f);
+    // Measured: 1.2e-7.
+    EXPECT_LT (worstError, 1.0e-6f);
 }
 
 TYPED_TEST (StftLaneTest, RefusedCurvesLeaveOutputAndLaneUntouchedUntilReset)
