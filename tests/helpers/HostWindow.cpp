@@ -1,0 +1,153 @@
+#include "helpers/HostWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+#include <unordered_set>
+
+namespace brindlewood::test
+{
+namespace
+{
+    constexpr unsigned int leftButton = 1;
+    constexpr unsigned long backgroundPixel = 0x000000;
+
+    // How long the server may take to map the window.
+    constexpr auto mapLimit = std::chrono::seconds (5);
+} // namespace
+
+HostWindow::HostWindow (int width, int height)
+{
+    const char* name = std::getenv ("DISPLAY");
+
+    if (name == nullptr || *name == '\0' || (display = XOpenDisplay (name)) == nullptr)
+        return;
+
+    const int screen = DefaultScreen (display);
+    window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, static_cast<unsigned int> (width),
+                                  static_cast<unsigned int> (height), 0, backgroundPixel, backgroundPixel);
+    XSelectInput (display, window, StructureNotifyMask);
+    XMapWindow (display, window);
+    XFlush (display);
+
+    const bool mapped = pumpUntil ([] { std::this_thread::sleep_for (std::chrono::milliseconds (2)); },
+                                   [this]
+                                   {
+                                       XWindowAttributes attributes {};
+                                       XGetWindowAttributes (display, window, &attributes);
+                                       return attributes.map_state == IsViewable;
+                                   },
+                                   std::chrono::duration_cast<std::chrono::milliseconds> (mapLimit));
+
+    if (! mapped)
+    {
+        XDestroyWindow (display, window);
+        window = 0;
+    }
+}
+
+HostWindow::~HostWindow()
+{
+    if (display == nullptr)
+        return;
+
+    if (window != 0)
+        XDestroyWindow (display, window);
+
+    XCloseDisplay (display);
+}
+
+void HostWindow::resize (int width, int height)
+{
+    XResizeWindow (display, window, static_cast<unsigned int> (width), static_cast<unsigned int> (height));
+    sync();
+}
+
+void HostWindow::movePointer (int x, int y)
+{
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent (display, DefaultScreen (display), rootX, rootY, CurrentTime);
+    sync();
+}
+
+void HostWindow::click (int x, int y)
+{
+    movePointer (x, y);
+    XTestFakeButtonEvent (display, leftButton, True, CurrentTime);
+    XTestFakeButtonEvent (display, leftButton, False, CurrentTime);
+    sync();
+}
+
+HostWindow::Picture HostWindow::grab() const
+{
+    Picture picture;
+    XWindowAttributes attributes {};
+
+    if (window == 0 || XGetWindowAttributes (display, window, &attributes) == 0)
+        return picture;
+
+    XImage* image = XGetImage (display, window, 0, 0, static_cast<unsigned int> (attributes.width),
+                               static_cast<unsigned int> (attributes.height), AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return picture;
+
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.reserve (static_cast<std::size_t> (picture.width * picture.height));
+
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels.push_back (static_cast<uint32_t> (XGetPixel (image, x, y) & 0xffffffu));
+
+    XDestroyImage (image);
+    return picture;
+}
+
+std::size_t HostWindow::Picture::countColours() const
+{
+    return std::unordered_set<uint32_t> (pixels.begin(), pixels.end()).size();
+}
+
+int HostWindow::countChildren() const
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return 0;
+
+    if (children != nullptr)
+        XFree (children);
+
+    return static_cast<int> (count);
+}
+
+void HostWindow::sync() const
+{
+    XSync (display, False);
+}
+
+bool pumpUntil (const std::function<void()>& step, const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+
+    while (! done())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return done();
+
+        step();
+    }
+
+    return true;
+}
+
+} // namespace brindlewood::test

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct _XDisplay;
+
+namespace brindlewood::test
+{
+
+/** A host's top-level X window for embedding a plug-in editor, driven like a user would: its own
+    connection to the X server, real pointer input through XTest, and pictures of what the screen
+    shows inside it. Needs a display (see XDisplayAtoms); every method is for the test's thread. */
+class HostWindow
+{
+public:
+    /** Creates and maps a window of that size at the screen's top left corner, and waits until
+        it is viewable. isOpen() tells whether that worked. */
+    HostWindow (int width, int height);
+    ~HostWindow();
+
+    HostWindow (const HostWindow&) = delete;
+    HostWindow& operator= (const HostWindow&) = delete;
+
+    bool isOpen() const noexcept { return window != 0; }
+
+    /** The X window id a plug-in embeds its editor into. */
+    unsigned long id() const noexcept { return window; }
+
+    /** Resizes the window (as a host does after a size change) and waits for the server. */
+    void resize (int width, int height);
+
+    /** Moves the pointer to (x, y) in window coordinates and clicks the left button there, as
+        real input events. */
+    void click (int x, int y);
+
+    /** Moves the pointer to (x, y) in window coordinates. */
+    void movePointer (int x, int y);
+
+    /** What the window shows now, children included, as 0xRRGGBB per pixel, row by row. */
+    struct Picture
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+
+        uint32_t at (int x, int y) const { return pixels[static_cast<std::size_t> (y * width + x)]; }
+
+        /** How many different colours the picture holds: 1 for a blank window. */
+        std::size_t countColours() const;
+    };
+    Picture grab() const;
+
+    /** The children the window has now (an embedded editor is one). */
+    int countChildren() const;
+
+    /** Lets the server handle everything sent so far. */
+    void sync() const;
+
+private:
+    _XDisplay* display = nullptr;
+    unsigned long window = 0;
+};
+
+/** Repeats step() until done() holds or the limit passes; returns done(). The step pumps
+    whatever event loop the test runs (a host's descriptors, JUCE's message loop). */
+bool pumpUntil (const std::function<void()>& step, const std::function<bool()>& done,
+                std::chrono::milliseconds limit = std::chrono::seconds (10));
+
+} // namespace brindlewood::test
