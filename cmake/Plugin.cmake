@@ -24,6 +24,9 @@ target_sources(Quenchlet PRIVATE
     ${PROJECT_SOURCE_DIR}/source/processor/GainLinks.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/AudioThreadHandshake.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/QuenchletProcessor.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/CorrectionCurves.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/CorrectionSpectrumChart.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/EditorBindings.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/EditorCommands.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/EditorLanes.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/EditorSupport.cpp

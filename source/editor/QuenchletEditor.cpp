@@ -1,6 +1,316 @@
 #include "editor/QuenchletEditor.h"
 
+#include "editor/ProductInfo.h"
+#include "ui_pro/DesignTokens.h"
+#include "ui_pro/Fonts.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace brindlewood::quenchlet
 {
+namespace
+{
+    using namespace ui_pro;
+
+    constexpr float canvasWidthF = (float) QuenchletEditor::canvasWidth;
+    constexpr float canvasHeightF = (float) QuenchletEditor::canvasHeight;
+    constexpr float minimumCanvasScale = 0.01f;
+    constexpr int timerHz = 30;
+
+    // Canvas rectangles (x, y, width, height) in design units.
+    const juce::Rectangle<int> scaffoldBounds { 12, 78, 1636, 704 };
+    constexpr int footerTopOnCanvas = 800;  // the 951-high design's footer moved up by 83
+    constexpr int footerItemInsetY = 6;
+    constexpr int cpuValueRowTop = 20;
+
+    // Accent indices of the scaffold's two lane colours and of the stereo lane.
+    constexpr int scaffoldLane1Accent = 16;
+    constexpr int scaffoldLane2Accent = 21;
+    constexpr int stereoAccent = 16;
+    const juce::Colour inputMeterColour { 0xff5d666b };
+
+    constexpr int engineKnobSteps = 3;
+    constexpr int globalClusterInset = 4;
+    constexpr int engineMeterSlotHeight = 112;
+
+    // Meters show up to +12 dB (the kit meter's amber and red segments); -96 dB and below is empty.
+    constexpr float meterFloorDb = -96.0f;
+    constexpr float meterCeilingDb = 12.0f;
+
+    controls::EffectEditorScaffold::ParameterIds scaffoldParameterIds()
+    {
+        controls::EffectEditorScaffold::ParameterIds ids;
+        ids.bypassId = "bypass";
+        ids.inputGainLinkId = "input_gain_link";
+        ids.outputGainLinkId = "output_gain_link";
+        ids.inputAutoGainId = "input_auto_gain";
+        ids.outputAutoGainId = "output_auto_gain";
+        ids.inputGainAId = "input_gain_db_a";
+        ids.inputGainBId = "input_gain_db_b";
+        ids.outputGainAId = "output_trim_db";
+        ids.outputGainBId = "output_trim_db_b";
+        ids.msChoiceIndex = 1;
+        ids.laneModeId = "lane_mode";
+        ids.laneModeIndices = { 0, 1, 2, 3 };
+        return ids;
+    }
+} // namespace
+
+float meterGainFromDb (float decibels)
+{
+    if (! std::isfinite (decibels) || decibels <= meterFloorDb)
+        return 0.0f;
+    static const float ceilingGain = std::pow (10.0f, meterCeilingDb / 20.0f);
+    return std::clamp (std::pow (10.0f, decibels / 20.0f), 0.0f, ceilingGain);
+}
+
+QuenchletEditor::QuenchletEditor (QuenchletProcessor& processorToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      processor (processorToUse),
+      scaffold (processorToUse.getValueTreeState(), scaffoldParameterIds(), accentColour (scaffoldLane1Accent),
+                accentColour (scaffoldLane2Accent), nullptr),
+      charts { CorrectionSpectrumChart (processorToUse), CorrectionSpectrumChart (processorToUse) },
+      knobAreas { std::make_unique<SpecificControlArea> ("SHAPE", 16, "SENS", "DEPTH", "GUARD", "FOCUS", 4),
+                  std::make_unique<SpecificControlArea> ("TIME", 16, "ATT", "REL", "", "", 2),
+                  std::make_unique<SpecificControlArea> ("SHAPE", 22, "SENS", "DEPTH", "GUARD", "FOCUS", 4),
+                  std::make_unique<SpecificControlArea> ("TIME", 22, "ATT", "REL", "", "", 2) },
+      inputMeters ("IN L", "IN R"),
+      outputMeters ("OUT L", "OUT R")
+{
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (true);
+
+    addAndMakeVisible (background);
+    addAndMakeVisible (content);
+    addChildComponent (overlay);
+
+    overlay.onClosed = [this] (juce::Component* closed)
+    {
+        if (closed != nullptr && closed == supportPanel.get())
+            supportPanel.reset();
+    };
+
+    // Bottom to top; the bars take their chips as their own children later.
+    juce::Component* views[] = { &scaffold, &lanePanels[0], &lanePanels[1], &charts[0], &charts[1],
+                                 knobAreas[0].get(), knobAreas[1].get(), knobAreas[2].get(), knobAreas[3].get(),
+                                 &header, &footer, &presetSelector, &undoRedo, &abControl, &copyPaste, &menu,
+                                 &oversampling, &latencyChip, &sampleRateChip, &outputModeChip, &cpuChip,
+                                 &inputMeters, &outputMeters, &versionLabel };
+    for (auto* view : views)
+        content.addAndMakeVisible (view);
+
+    configureHeader();
+    configureFooter();
+    configureGlobalControls();
+
+    globalCluster = std::make_unique<GlobalCluster>();
+    globalCluster->addAndMakeVisible (engineKnob);
+    scaffold.setMeterComponent (globalCluster.get());
+    scaffold.globalPanel.setMeterHeight (engineMeterSlotHeight);
+
+    scaffold.onLaneLayoutChanged = [this] { updateLanePanels(); };
+    scaffold.onAutoGainChanged = [this] { scaffold.refresh(); };
+
+    wireChartOverlay (charts[0].overlay, "lowMidHz1", "midHighHz1", "bandMixLo1", "bandMixMid1", "bandMixHi1", true);
+    wireChartOverlay (charts[1].overlay, "lowMidHz2", "midHighHz2", "bandMixLo2", "bandMixMid2", "bandMixHi2", false);
+    syncCrossovers();
+
+    scaffold.refresh();
+    updateLanePanels();
+
+    abSlots[0] = processor.getValueTreeState().copyState().createCopy();
+    abSlots[1] = abSlots[0].createCopy();
+
+    setResizable (true, true);
+    setResizeLimits ((int) (canvasWidthF * 0.5f + 0.5f), (int) (canvasHeightF * 0.5f + 0.5f),
+                     (int) (2.0f * canvasWidthF + 0.5f), (int) (2.0f * canvasHeightF + 0.5f));
+    if (auto* boundsConstrainer = getConstrainer())
+        boundsConstrainer->setFixedAspectRatio ((double) canvasWidth / (double) canvasHeight);
+    if (resizableCorner != nullptr)
+        resizableCorner->setLookAndFeel (&cornerLookAndFeel);
+
+    updateStatusDisplays();
+    startTimerHz (timerHz);
+    setSize (canvasWidth / 2, canvasHeight / 2);
+}
+
+QuenchletEditor::~QuenchletEditor()
+{
+    stopTimer();
+    endChartGestures();
+    if (resizableCorner != nullptr)
+        resizableCorner->setLookAndFeel (nullptr);
+
+    // The global panel keeps a pointer to the cluster: detach it before the cluster goes, and
+    // take the cluster (and with it the ENGINE knob's parent) down before the knob itself.
+    scaffold.setMeterComponent (nullptr);
+    globalCluster.reset();
+}
+
+void QuenchletEditor::resized()
+{
+    const auto bounds = getLocalBounds();
+    background.setBounds (bounds);
+    overlay.setBounds (bounds);
+
+    const auto scale = std::max (minimumCanvasScale, std::min ((float) bounds.getHeight() / canvasHeightF,
+                                                               (float) bounds.getWidth() / canvasWidthF));
+    canvasScale = scale;
+    const auto scaledWidth = juce::roundToInt (scale * canvasWidthF);
+    const auto scaledHeight = juce::roundToInt (scale * canvasHeightF);
+    canvasArea = { bounds.getX() + (bounds.getWidth() - scaledWidth) / 2,
+                   bounds.getY() + (bounds.getHeight() - scaledHeight) / 2, scaledWidth, scaledHeight };
+
+    content.setBounds (0, 0, canvasWidth, canvasHeight);
+    content.setTransform (juce::AffineTransform::scale (scale).translated ((float) canvasArea.getX(),
+                                                                           (float) canvasArea.getY()));
+
+    header.setBounds (0, 0, canvasWidth, spacingScale().headerStripHeight());
+    scaffold.setBounds (scaffoldBounds);
+    layoutLanes (lanesLinked);
+
+    const auto& footerMetrics = editorLayoutMetrics();
+    const juce::Rectangle<int> footerArea { footerMetrics.footer.getX(), footerTopOnCanvas,
+                                            footerMetrics.footer.getWidth(), footerMetrics.footer.getHeight() };
+    footer.setBounds (footerArea);
+    oversampling.setBounds (footerArea.getX() + 12, footerArea.getY() + footerItemInsetY, 104,
+                            footerArea.getHeight() - 2 * footerItemInsetY);
+    inputMeters.setBounds (footerArea.getX() + 320, footerArea.getY() + 4, 505, footerArea.getHeight() - 8);
+    outputMeters.setBounds (footerArea.getX() + 845, footerArea.getY() + 4, 505, footerArea.getHeight() - 8);
+    versionLabel.setBounds (footerArea.getX() + 1592, footerArea.getY() + footerItemInsetY + cpuValueRowTop,
+                            footerArea.getWidth() - 1592, 18);
+}
+
+void QuenchletEditor::layoutLanes (bool linked)
+{
+    const juce::Rectangle<int> lane1 { 12, 78, 1368, 348 };
+    const juce::Rectangle<int> lane2 { 12, 434, 1368, 348 };
+    constexpr int chartLeft = 148, chartTop = 18, chartWidthLess = 166, chartHeightLess = 155;
+    constexpr int chartHeightLimit = 196;
+    constexpr int areaGap = 4, areaHeight = 128, areaSpacing = 6, areaClearance = 132, laneBottomMargin = 5;
+
+    lanePanels[0].setBounds (linked ? lane1.getUnion (lane2) : lane1);
+    lanePanels[1].setBounds (lane2);
+    lanePanels[1].setVisible (! linked);
+    lanePanels[0].setFullHeight (linked);
+    lanePanels[1].setFullHeight (false);
+    lanePanels[0].repaint();
+    lanePanels[1].repaint();
+
+    const auto chartBoundsFor = [&] (const LanePanel& panel)
+    {
+        const auto l = panel.getBounds();
+        auto h = std::max (0, l.getHeight() - chartHeightLess);
+        if (! panel.isFullHeight())
+            h = std::min (h, chartHeightLimit);
+        return juce::Rectangle<int> { l.getX() + chartLeft, l.getY() + chartTop, std::max (0, l.getWidth() - chartWidthLess), h };
+    };
+
+    const auto c1 = chartBoundsFor (lanePanels[0]);
+    const auto c2 = chartBoundsFor (lanePanels[1]);
+    charts[0].setBounds (c1);
+    charts[1].setBounds (c2);
+    charts[0].setVisible (true);
+    charts[1].setVisible (! linked);
+
+    const auto placeAreas = [&] (const juce::Rectangle<int>& chart, SpecificControlArea& shape, SpecificControlArea& time)
+    {
+        const juce::Rectangle<int> s { chart.getX(), chart.getBottom() + areaGap, (4 * chart.getWidth() - 24) / 6, areaHeight };
+        shape.setBounds (s);
+        time.setBounds (s.getRight() + areaSpacing, chart.getBottom() + areaGap,
+                        chart.getRight() - s.getRight() - areaSpacing, areaHeight);
+    };
+    placeAreas (c1, *knobAreas[0], *knobAreas[1]);
+    placeAreas (c2, *knobAreas[2], *knobAreas[3]);
+
+    const bool lane1Areas = c1.getBottom() + areaClearance <= lanePanels[0].getBottom() - laneBottomMargin;
+    const bool lane2Areas = ! linked && c2.getBottom() + areaClearance <= lane2.getBottom() - laneBottomMargin;
+    knobAreas[0]->setVisible (lane1Areas);
+    knobAreas[1]->setVisible (lane1Areas);
+    knobAreas[2]->setVisible (lane2Areas);
+    knobAreas[3]->setVisible (lane2Areas);
+}
+
+void QuenchletEditor::GlobalCluster::resized()
+{
+    const auto area = getLocalBounds().reduced (globalClusterInset);
+    for (auto* child : getChildren())
+        child->setBounds (area.getX(), area.getY(), std::max (0, area.getWidth()), std::max (0, area.getHeight()));
+}
+
+void QuenchletEditor::configureFooter()
+{
+    footer.addItem (latencyChip, { 124, 6, 80, 44 });
+    footer.addItem (sampleRateChip, { 212, 6, 100, 44 });
+    footer.addItem (outputModeChip, { 1370, 6, 130, 44 });
+    footer.addItem (cpuChip, { 1510, 6, 72, 44 });
+
+    oversampling.setFixedFactor (1);
+
+    updateOutputModeDisplay();
+    outputModeChip.setKnobVisible (false);
+
+    cpuChip.setUsagePercent (0.0f);
+
+    inputMeters.setColours (inputMeterColour, inputMeterColour);
+    outputMeters.setColours (accentColour (stereoAccent), accentColour (stereoAccent));
+    inputMeters.setLevels (0.0f, 0.0f);
+    outputMeters.setLevels (0.0f, 0.0f);
+
+    versionLabel.setText ("v" + getProductInfo().version, juce::dontSendNotification);
+    versionLabel.setColour (juce::Label::textColourId, palette()[PaletteColour::textPrimary]);
+    versionLabel.setJustificationType (juce::Justification::centredRight);
+    versionLabel.setFont (makeFont (typography().versionLabelHeight));
+    versionLabel.setInterceptsMouseClicks (false, false);
+}
+
+void QuenchletEditor::configureGlobalControls()
+{
+    engineKnob.setLabel ("ENGINE");
+    engineKnob.setAccentIndex (stereoAccent);
+    engineKnob.setLayout (1);
+    engineKnob.setNumSteps (engineKnobSteps);
+    wireKnob (engineKnob, knobAttachments[0], "engine_mode");
+
+    bindLaneKnobsToBand (true, (int) controls::MultibandChartOverlay::Band::mid);
+    bindLaneKnobsToBand (false, (int) controls::MultibandChartOverlay::Band::mid);
+}
+
+void QuenchletEditor::timerCallback()
+{
+    updateStatusDisplays();
+
+    // Host automation, a state recall or a linked lane can move the crossovers and mixes behind
+    // the overlays' back: follow the parameters whenever the user is not dragging them.
+    if (! isChartDragOpen())
+        syncCrossovers();
+
+    charts[0].repaint();
+    charts[1].repaint();
+    commandController.refreshControls();
+}
+
+void QuenchletEditor::updateStatusDisplays()
+{
+    updateOutputModeDisplay();
+
+    const auto sampleRate = processor.getSampleRate();
+    sampleRateChip.setSampleRate (sampleRate > 0.0 ? sampleRate : controls::SampleRateControl::defaultSampleRateHz);
+    latencyChip.setLatencyMs (sampleRate > 0.0 ? (float) processor.getLatencySamples() * 1000.0f / (float) sampleRate
+                                               : 0.0f);
+    cpuChip.setUsagePercent (processor.getCpuLoadPercent());
+
+    inputMeters.setLevels (meterGainFromDb (processor.getInputLevelDb (0)), meterGainFromDb (processor.getInputLevelDb (1)));
+    outputMeters.setLevels (meterGainFromDb (processor.getOutputLevelDb (0)), meterGainFromDb (processor.getOutputLevelDb (1)));
+}
+
+void QuenchletEditor::updateOutputModeDisplay()
+{
+    constexpr int mono = 0, stereo = 1, multi = 2;
+    const auto channels = processor.getTotalNumOutputChannels();
+    const auto mode = channels <= 1 ? mono : channels >= 3 ? multi : (processor.isOutputMono() ? mono : stereo);
+    outputModeChip.setMode (mode);
+}
 
 } // namespace brindlewood::quenchlet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CorrectionCurves.h"
 #include "processor/QuenchletProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,6 +31,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace brindlewood::quenchlet
 {
@@ -88,10 +90,17 @@ public:
         const juce::String& getCaption() const noexcept { return caption; }
         int getLane() const noexcept { return lane; }
 
+        /** Paints the chart from a given snapshot instead of the processor's (paint() copies the
+            processor's snapshot and calls this). */
+        void paintSnapshot (juce::Graphics& g, const CorrectionSnapshot& snapshot);
+        /** The curves of the last paint that had audio. */
+        const CorrectionCurves& getLastCurves() const noexcept { return curves; }
+
         ui_pro::controls::MultibandChartOverlay overlay;
 
     private:
         QuenchletProcessor& processor;
+        CorrectionCurves curves;  // rebuilt on each paint; kept for its paths' storage
         int accentIndex = 16;
         juce::String caption { "STEREO" };
         int lane = -1;
@@ -145,6 +154,8 @@ public:
     void syncCrossovers();
     void setParameterWithUndo (const char* parameterId, float plainValue);
     void updateLanePanels();
+    /** True between the start and the end of a crossover or band-mix drag on a chart. */
+    bool isChartDragOpen() const noexcept { return crossoverMoveOpen || bandMixMoveOpen; }
 
     // Commands
     void configureHeader();
@@ -201,6 +212,12 @@ public:
 private:
     void timerCallback() override;
 
+    // Chart edits: a lane's value and, in the linked layout, its mirror in lane 2 (may be null),
+    // as one undo step; and the end of a chart drag (host gestures closed, state recorded).
+    void setChartParameters (const char* parameterId, const char* mirrorId, float plainValue);
+    void finishChartDrag();
+    void endChartGestures();
+
     QuenchletProcessor& processor;
     ui_pro::chrome::ResizeHandleLookAndFeel cornerLookAndFeel;
     ui_pro::primitives::RootBackground background;
@@ -237,6 +254,9 @@ private:
     juce::Rectangle<int> canvasArea;
     std::array<std::unique_ptr<juce::ParameterAttachment>, 13> knobAttachments;
     std::unique_ptr<GlobalCluster> globalCluster;
+    bool bandMixMoveOpen = false;   // between a band-mix drag's start and end
+    bool chartEditOpen = false;     // while one chart edit sets a lane and its mirror
+    std::vector<juce::RangedAudioParameter*> chartGestures; // host gestures open during a chart drag
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuenchletEditor)
 };

@@ -1,5 +1,6 @@
 #include "processor/QuenchletProcessor.h"
 
+#include "editor/QuenchletEditor.h"
 #include "processor/AudioThreadHandshake.h"
 #include "processor/BufferLevels.h"
 #include "processor/ParameterLayout.h"
@@ -249,7 +250,7 @@ juce::String QuenchletProcessor::getPluginFormatName() const
 
 juce::AudioProcessorEditor* QuenchletProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuenchletEditor (*this);
 }
 
 void QuenchletProcessor::getStateInformation (juce::MemoryBlock& destData)

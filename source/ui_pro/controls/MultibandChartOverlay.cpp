@@ -225,6 +225,8 @@ void MultibandChartOverlay::mouseDown (const juce::MouseEvent& event)
     if (const auto band = mixTagAt (point); band >= 0)
     {
         mixDragBand = band;
+        if (onBandMixDragStarted)
+            onBandMixDragStarted ((Band) band);
         return;
     }
     if (! getLocalBounds().contains (point))
@@ -264,7 +266,10 @@ void MultibandChartOverlay::mouseDrag (const juce::MouseEvent& event)
 
 void MultibandChartOverlay::mouseUp (const juce::MouseEvent&)
 {
+    const auto band = mixDragBand;
     mixDragBand = -1;
+    if (band >= 0 && onBandMixDragEnded)
+        onBandMixDragEnded ((Band) band);
 }
 
 bool MultibandChartOverlay::hitTest (int x, int y)

@@ -119,6 +119,8 @@ public:
     std::function<void (Band band)> onBandSelected;                ///< A click selected another band.
     std::function<void()> onCrossoverDragStarted;                  ///< A crossover gesture began (handle or tag).
     std::function<void()> onCrossoverDragEnded;                    ///< A crossover gesture ended.
+    std::function<void (Band band)> onBandMixDragStarted;          ///< A band-mix gesture began (its mix tag was pressed).
+    std::function<void (Band band)> onBandMixDragEnded;            ///< A band-mix gesture ended (the mouse was released).
 
     void paint (juce::Graphics& g) override;
     void resized() override;

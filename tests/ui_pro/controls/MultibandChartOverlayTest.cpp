@@ -23,7 +23,7 @@ struct OverlayLog
 {
     std::vector<std::string> events;
     std::vector<float> lowChanges, highChanges, mixChanges;
-    std::vector<Band> mixBands, selections;
+    std::vector<Band> mixBands, selections, mixGestureBands;
 
     void attach (MultibandChartOverlay& overlay)
     {
@@ -38,6 +38,8 @@ struct OverlayLog
         overlay.onBandSelected = [this] (Band band) { events.push_back ("select"); selections.push_back (band); };
         overlay.onCrossoverDragStarted = [this] { events.push_back ("start"); };
         overlay.onCrossoverDragEnded = [this] { events.push_back ("end"); };
+        overlay.onBandMixDragStarted = [this] (Band band) { events.push_back ("mixstart"); mixGestureBands.push_back (band); };
+        overlay.onBandMixDragEnded = [this] (Band band) { events.push_back ("mixend"); mixGestureBands.push_back (band); };
     }
 };
 
@@ -367,6 +369,27 @@ TEST_F (ChartOverlayTest, DraggingAMixTagFollowsThePointerBetweenTheStrips)
     overlay.mouseDrag (at (overlay, tag.getCentreX(), 150.0f, true)); // after the release: ignored
     EXPECT_FLOAT_EQ (overlay.getBandMix (Band::mid), 100.0f);
     EXPECT_TRUE (log.selections.empty()); // a press on a mix tag selects nothing
+}
+
+TEST_F (ChartOverlayTest, AMixTagDragIsOneGestureFromPressToRelease)
+{
+    overlay.setCrossoverFrequencies (200.0f, 2000.0f);
+    const auto tag = overlay.getMixTagBounds (2, (float) overlay.getHandle (0).getLineX(),
+                                              (float) overlay.getHandle (1).getLineX());
+    overlay.mouseDown (at (overlay, tag.getCentreX(), tag.getCentreY()));
+    for (const auto y : { 60.0f, 80.0f, 120.0f })
+        overlay.mouseDrag (at (overlay, tag.getCentreX(), y, true));
+    overlay.mouseUp (at (overlay, tag.getCentreX(), 120.0f));
+    overlay.mouseUp (at (overlay, tag.getCentreX(), 120.0f)); // a stray release ends nothing more
+
+    const std::vector<std::string> expected { "mixstart", "mix", "mix", "mix", "mixend" };
+    EXPECT_EQ (log.events, expected);
+    EXPECT_EQ (log.mixGestureBands, (std::vector<Band> { Band::high, Band::high }));
+
+    // A click outside every mix tag selects a band and is no mix gesture.
+    log.events.clear();
+    clickOverlay (20.0f, 150.0f);
+    EXPECT_EQ (log.events, (std::vector<std::string> { "select" }));
 }
 
 TEST_F (ChartOverlayTest, ClickInABandSelectsItOnce)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/CorrectionSnapshot.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace brindlewood::quenchlet
+{
+
+/** The curves a correction chart draws from one snapshot, in the chart's pixel coordinates:
+    the level line, the correction line and the fill above it, with the peak reduction. */
+struct CorrectionCurves
+{
+    bool hasAudio = false;        ///< The snapshot is valid with at least two bins; else "WAITING FOR AUDIO".
+    bool started = false;         ///< At least one bin lay in 20..20000 Hz, so the paths hold points.
+    int pointCount = 0;           ///< Points in each path (bins closer than 0.2 px in x add none).
+    float maxReductionDb = 0.0f;  ///< Largest reduction of any bin in range, 0..12 dB.
+    float lastX = -1000.0f;       ///< x of the last point.
+    juce::Path levelLine;
+    juce::Path correctionLine;
+    juce::Path correctionFill;
+};
+
+/** Lowest and highest frequency of the chart's axis, in Hz. */
+inline constexpr float correctionAxisMinHz = 20.0f;
+inline constexpr float correctionAxisMaxHz = 20000.0f;
+/** Deepest reduction the chart shows, in dB. */
+inline constexpr float correctionRangeDb = 12.0f;
+
+/** Position 0..1 of a frequency on the chart's log axis (20 Hz .. 20 kHz, clamped). */
+float correctionAxisPosition (float hz);
+
+/** Reduction in dB (0..12) that a bin gain (1 = none) stands for. */
+float correctionReductionDb (float gain);
+
+/** Rebuilds `curves` (its paths keep their storage) from a snapshot for the plot rectangle and
+    a lane: -1 the mean of both lanes, 0 lane 1, 1 or more lane 2. Message thread. */
+void buildCorrectionCurves (const CorrectionSnapshot& snapshot, juce::Rectangle<float> plot, int lane,
+                            CorrectionCurves& curves);
+
+/** The chart's peak readout for a reduction in dB: "LIVE MAX 12.0 dB". */
+juce::String correctionPeakText (float maxReductionDb);
+
+} // namespace brindlewood::quenchlet

@@ -1,0 +1,166 @@
+#include "editor/QuenchletEditor.h"
+
+#include "ui_pro/DesignTokens.h"
+#include "ui_pro/Fonts.h"
+
+#include <algorithm>
+
+// The live correction chart of a lane: a log frequency axis with its grid, the lane's level
+// line and the correction curve with its fill, from the processor's correction snapshot.
+namespace brindlewood::quenchlet
+{
+namespace
+{
+    using namespace ui_pro;
+
+    constexpr int minimumChartWidth = 80, minimumChartHeight = 60;
+    constexpr float minimumPlotSize = 16.0f;
+    constexpr int plotInsetX = 36, plotTop = 30, plotHeightLess = 62, overlayBleed = 9;
+    constexpr float panelRadius = 3.0f;
+    constexpr int titleRowHeight = 18, titleInset = 9;
+    constexpr float correctionInset = 7.0f;
+
+    const juce::Colour titleColour { 0xff68727d };
+    const juce::Colour gridColour { 0x263d4850 };
+    constexpr float scaleLabelAlpha = 0.72f;
+    constexpr float readoutAlpha = 0.7f;
+    constexpr float levelLineAlpha = 0.32f;
+    const juce::Colour levelLineColour { 0xff8b949e };
+
+    constexpr float gridFrequencies[] = { 20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 20000.0f };
+
+    struct AxisLabel
+    {
+        float hz;
+        const char* text;
+        int width;
+    };
+    constexpr AxisLabel axisLabels[] = { { 20.0f, "20", 24 }, { 100.0f, "100", 32 }, { 1000.0f, "1k", 28 }, { 10000.0f, "10k", 32 } };
+} // namespace
+
+QuenchletEditor::CorrectionSpectrumChart::CorrectionSpectrumChart (QuenchletProcessor& processorToUse)
+    : processor (processorToUse)
+{
+    setInterceptsMouseClicks (true, true);
+    addAndMakeVisible (overlay);
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::setAccentIndex (int index)
+{
+    if (index == accentIndex)
+        return;
+    accentIndex = index;
+    repaint();
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::setCaption (const juce::String& text)
+{
+    if (text == caption)
+        return;
+    caption = text;
+    repaint();
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::setLane (int laneIndex)
+{
+    if (laneIndex == lane)
+        return;
+    lane = laneIndex;
+    repaint();
+}
+
+juce::Rectangle<float> QuenchletEditor::CorrectionSpectrumChart::getPlotBounds() const
+{
+    const auto b = getLocalBounds();
+    return juce::Rectangle<int> { b.getX() + plotInsetX, b.getY() + plotTop, std::max (0, b.getWidth() - 2 * plotInsetX),
+                                  std::max (0, b.getHeight() - plotHeightLess) }
+        .toFloat();
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::resized()
+{
+    const auto plot = getPlotBounds().toNearestInt();
+    overlay.setBounds (plot.getX(), plot.getY() - overlayBleed, plot.getWidth(), std::max (0, plot.getHeight() + 2 * overlayBleed));
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::paint (juce::Graphics& g)
+{
+    // A local copy (about 41 kB on the stack, no allocation) that the chart keeps nothing of.
+    CorrectionSnapshot snapshot;
+    processor.getCorrectionSnapshot (snapshot);
+    paintSnapshot (g, snapshot);
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::paintSnapshot (juce::Graphics& g, const CorrectionSnapshot& snapshot)
+{
+    const auto b = getLocalBounds().toFloat();
+    const auto plot = getPlotBounds();
+    if (getWidth() < minimumChartWidth || getHeight() < minimumChartHeight || plot.getWidth() <= minimumPlotSize
+        || plot.getHeight() <= minimumPlotSize)
+        return;
+
+    g.setColour (juce::Colours::black.withAlpha (0.18f));
+    g.fillRoundedRectangle (b.reduced (1.0f), panelRadius);
+
+    const auto bi = getLocalBounds();
+    g.setColour (titleColour);
+    g.setFont (makeBoldFont (9.0f));
+    g.drawText ("LIVE CORRECTION", bi.getX() + titleInset, bi.getY(), bi.getWidth() - titleInset, titleRowHeight,
+                juce::Justification::centredLeft, true);
+    g.drawText (caption, bi.getX(), bi.getY(), bi.getWidth() - titleInset, titleRowHeight, juce::Justification::centredRight, true);
+
+    const auto xOf = [&plot] (float hz) { return plot.getX() + plot.getWidth() * correctionAxisPosition (hz); };
+
+    g.setColour (gridColour);
+    for (const auto hz : gridFrequencies)
+    {
+        const auto x = (float) juce::roundToInt (xOf (hz));
+        g.drawLine (x, plot.getY(), x, plot.getBottom());
+    }
+    std::array<int, 5> rowY {};
+    for (int i = 0; i < 5; ++i)
+    {
+        rowY[(size_t) i] = juce::roundToInt (plot.getY() + correctionInset + (plot.getHeight() - 2.0f * correctionInset) * (float) i / 4.0f);
+        g.drawLine (plot.getX(), (float) rowY[(size_t) i], plot.getRight(), (float) rowY[(size_t) i]);
+    }
+
+    g.setColour (titleColour.withAlpha (scaleLabelAlpha));
+    g.setFont (makeFont (8.0f));
+    const std::pair<int, const char*> dbLabels[] = { { rowY[0], "0" }, { rowY[2], "-6" }, { rowY[4], "-12" } };
+    for (const auto& [y, text] : dbLabels)
+        g.drawText (text, bi.getX(), y - 6, 28, 12, juce::Justification::centredRight, true);
+    const auto labelY = juce::roundToInt (plot.getBottom() + 3.0f);
+    for (const auto& label : axisLabels)
+        g.drawText (label.text, juce::roundToInt (xOf (label.hz) - (float) label.width / 2.0f), labelY, label.width, 12,
+                    juce::Justification::centred, true);
+    g.drawText ("Hz", juce::roundToInt (plot.getRight() - 20.0f), labelY, 24, 12, juce::Justification::centredRight, true);
+
+    buildCorrectionCurves (snapshot, plot, lane, curves);
+    const auto secondaryText = palette()[PaletteColour::textSecondary].withAlpha (readoutAlpha);
+    if (! curves.hasAudio)
+    {
+        g.setColour (secondaryText);
+        g.setFont (makeBoldFont (9.0f));
+        g.drawText ("WAITING FOR AUDIO", plot, juce::Justification::centred, true);
+        return;
+    }
+
+    if (curves.started)
+    {
+        const auto accent = accentColour (accentIndex);
+        g.setColour (levelLineColour.withAlpha (levelLineAlpha));
+        g.strokePath (curves.levelLine, juce::PathStrokeType (1.1f));
+        g.setGradientFill (juce::ColourGradient (accent.withAlpha (0.26f), plot.getX(), plot.getY() + correctionInset,
+                                                 accent.withAlpha (0.03f), plot.getX(), plot.getBottom(), false));
+        g.fillPath (curves.correctionFill);
+        g.setColour (accent.withAlpha (0.95f));
+        g.strokePath (curves.correctionLine, juce::PathStrokeType (2.0f));
+    }
+
+    g.setColour (secondaryText);
+    g.setFont (makeFont (8.0f));
+    g.drawText (correctionPeakText (curves.maxReductionDb), juce::roundToInt (plot.getRight() - 104.0f),
+                juce::roundToInt (plot.getY() + 15.0f), 100, 14, juce::Justification::centredRight, true);
+}
+
+} // namespace brindlewood::quenchlet

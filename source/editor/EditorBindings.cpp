@@ -1,0 +1,232 @@
+#include "editor/QuenchletEditor.h"
+
+#include <algorithm>
+#include <cmath>
+
+// How the editor's knobs and chart overlays drive the parameters, with undo transactions and
+// host gestures: one knob gesture is one unnamed transaction, one crossover drag one "Move
+// crossover" transaction, one band-mix drag (or a single chart edit) one "Change parameter"
+// transaction; a drag holds each parameter's host gesture open from its first change to the
+// release.
+namespace brindlewood::quenchlet
+{
+namespace
+{
+    using Band = ui_pro::controls::MultibandChartOverlay::Band;
+
+    constexpr float missingLowCrossoverHz = 20.0f;
+    constexpr float missingHighCrossoverHz = 20000.0f;
+    constexpr float missingBandMixPercent = 100.0f;
+
+    /** Parameter ids of one lane's six knobs (four SHAPE, two TIME) for a band. */
+    const std::array<const char*, 6>& bandKnobIds (int band)
+    {
+        static const std::array<const char*, 6> low { "sensLo", "depthLo", "guardLo", "focusLo", "attackLo", "releaseLo" };
+        static const std::array<const char*, 6> mid { "sensitivity", "depth", "character_guard", "sharpness_focus", "attack", "release" };
+        static const std::array<const char*, 6> high { "sensHi", "depthHi", "guardHi", "focusHi", "attackHi", "releaseHi" };
+        return band == (int) Band::low ? low : band == (int) Band::high ? high : mid;
+    }
+
+    float rawValueOr (juce::AudioProcessorValueTreeState& tree, const char* id, float fallback)
+    {
+        const auto* value = tree.getRawParameterValue (id);
+        return value != nullptr ? value->load() : fallback;
+    }
+
+    const char* bandMixId (Band band, const char* lowId, const char* midId, const char* highId)
+    {
+        return band == Band::low ? lowId : band == Band::high ? highId : midId;
+    }
+} // namespace
+
+void syncChartOverlay (juce::AudioProcessorValueTreeState& tree, ui_pro::controls::MultibandChartOverlay& overlay,
+                       const char* lowId, const char* highId,
+                       const char* mixLowId, const char* mixMidId, const char* mixHighId)
+{
+    overlay.setCrossoverFrequencies (rawValueOr (tree, lowId, missingLowCrossoverHz),
+                                     rawValueOr (tree, highId, missingHighCrossoverHz));
+    overlay.setBandMix (Band::low, rawValueOr (tree, mixLowId, missingBandMixPercent));
+    overlay.setBandMix (Band::mid, rawValueOr (tree, mixMidId, missingBandMixPercent));
+    overlay.setBandMix (Band::high, rawValueOr (tree, mixHighId, missingBandMixPercent));
+}
+
+void QuenchletEditor::syncCrossovers()
+{
+    auto& tree = processor.getValueTreeState();
+    syncChartOverlay (tree, charts[0].overlay, "lowMidHz1", "midHighHz1", "bandMixLo1", "bandMixMid1", "bandMixHi1");
+    syncChartOverlay (tree, charts[1].overlay, "lowMidHz2", "midHighHz2", "bandMixLo2", "bandMixMid2", "bandMixHi2");
+}
+
+void QuenchletEditor::wireKnob (ui_pro::controls::KnobControl& knob, std::unique_ptr<juce::ParameterAttachment>& slot,
+                                const char* parameterId)
+{
+    auto* parameter = processor.getValueTreeState().getParameter (parameterId);
+    if (parameter == nullptr)
+        return;
+
+    slot = std::make_unique<juce::ParameterAttachment> (
+        *parameter,
+        [&knob, parameter] (float plainValue)
+        {
+            const auto normalised = parameter->convertTo0to1 (plainValue);
+            knob.setValue (normalised);
+            knob.setValueText (parameter->getText (normalised, 0));
+        },
+        &processor.getUndoManager());
+
+    auto* attachment = slot.get();
+    const auto recordGesture = [this]
+    {
+        // Writes the pending parameter values into the tree, and so into the open transaction.
+        processor.getValueTreeState().copyState();
+        commandController.refreshControls();
+    };
+
+    knob.onDragStart = [attachment] { attachment->beginGesture(); };
+    knob.onValueChange = [&knob, attachment, parameter] (float normalised)
+    {
+        knob.setValueText (parameter->getText (normalised, 0));
+        attachment->setValueAsPartOfGesture (parameter->convertFrom0to1 (normalised));
+    };
+    knob.onDragEnd = [attachment, recordGesture]
+    {
+        attachment->endGesture();
+        recordGesture();
+    };
+    knob.onDoubleClick = [&knob, attachment, parameter, recordGesture]
+    {
+        const auto normalised = parameter->getDefaultValue();
+        knob.setValue (normalised);
+        knob.setValueText (parameter->getText (normalised, 0));
+        attachment->setValueAsCompleteGesture (parameter->convertFrom0to1 (normalised));
+        recordGesture();
+    };
+
+    slot->sendInitialUpdate();
+}
+
+void QuenchletEditor::bindLaneKnobsToBand (bool lane1, int band)
+{
+    const auto& ids = bandKnobIds (band);
+    auto& shape = *knobAreas[lane1 ? 0u : 2u];
+    auto& time = *knobAreas[lane1 ? 1u : 3u];
+    const size_t firstSlot = lane1 ? 1 : 7;
+
+    for (size_t i = 0; i < 4; ++i)
+        wireKnob (shape.getKnob ((int) i), knobAttachments[firstSlot + i], ids[i]);
+    for (size_t i = 0; i < 2; ++i)
+        wireKnob (time.getKnob ((int) i), knobAttachments[firstSlot + 4 + i], ids[4 + i]);
+}
+
+void QuenchletEditor::setParameterWithUndo (const char* parameterId, float plainValue)
+{
+    auto* parameter = processor.getValueTreeState().getParameter (parameterId);
+    if (parameter == nullptr || ! std::isfinite (plainValue))
+        return;
+
+    const auto normalised = parameter->convertTo0to1 (plainValue);
+    if (isChartDragOpen())
+    {
+        // The host hears one gesture per parameter for the whole drag.
+        if (std::find (chartGestures.begin(), chartGestures.end(), parameter) == chartGestures.end())
+        {
+            chartGestures.push_back (parameter);
+            parameter->beginChangeGesture();
+        }
+        parameter->setValueNotifyingHost (normalised);
+    }
+    else
+    {
+        if (! chartEditOpen)
+            processor.getUndoManager().beginNewTransaction ("Change parameter");
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (normalised);
+        parameter->endChangeGesture();
+    }
+
+    processor.getValueTreeState().copyState();
+    commandController.refreshControls();
+}
+
+void QuenchletEditor::setChartParameters (const char* parameterId, const char* mirrorId, float plainValue)
+{
+    if (mirrorId == nullptr || isChartDragOpen())
+    {
+        setParameterWithUndo (parameterId, plainValue);
+        if (mirrorId != nullptr)
+            setParameterWithUndo (mirrorId, plainValue);
+        return;
+    }
+
+    // A change outside a drag that moves both lanes is still one undo step.
+    processor.getUndoManager().beginNewTransaction ("Change parameter");
+    chartEditOpen = true;
+    setParameterWithUndo (parameterId, plainValue);
+    setParameterWithUndo (mirrorId, plainValue);
+    chartEditOpen = false;
+}
+
+void QuenchletEditor::endChartGestures()
+{
+    for (auto* parameter : chartGestures)
+        parameter->endChangeGesture();
+    chartGestures.clear();
+}
+
+void QuenchletEditor::finishChartDrag()
+{
+    endChartGestures();
+    processor.getValueTreeState().copyState();
+    commandController.refreshControls();
+}
+
+void QuenchletEditor::wireChartOverlay (ui_pro::controls::MultibandChartOverlay& chartOverlay,
+                                        const char* lowId, const char* highId,
+                                        const char* mixLowId, const char* mixMidId, const char* mixHighId,
+                                        bool lane1)
+{
+    chartOverlay.onLowCrossoverChanged = [this, lowId, lane1] (float hz)
+    {
+        setChartParameters (lowId, lane1 && lanesLinked ? "lowMidHz2" : nullptr, hz);
+    };
+    chartOverlay.onHighCrossoverChanged = [this, highId, lane1] (float hz)
+    {
+        setChartParameters (highId, lane1 && lanesLinked ? "midHighHz2" : nullptr, hz);
+    };
+    chartOverlay.onBandMixChanged = [this, mixLowId, mixMidId, mixHighId, lane1] (Band band, float percent)
+    {
+        const auto* mirror = lane1 && lanesLinked ? bandMixId (band, "bandMixLo2", "bandMixMid2", "bandMixHi2") : nullptr;
+        setChartParameters (bandMixId (band, mixLowId, mixMidId, mixHighId), mirror, percent);
+    };
+    chartOverlay.onBandSelected = [this, lane1] (Band band)
+    {
+        bindLaneKnobsToBand (lane1, (int) band);
+        updateLanePanels();
+    };
+    chartOverlay.onCrossoverDragStarted = [this]
+    {
+        if (crossoverMoveOpen)
+            return;
+        crossoverMoveOpen = true;
+        processor.getUndoManager().beginNewTransaction ("Move crossover");
+    };
+    chartOverlay.onCrossoverDragEnded = [this]
+    {
+        crossoverMoveOpen = false;
+        finishChartDrag();
+    };
+    chartOverlay.onBandMixDragStarted = [this] (Band)
+    {
+        if (bandMixMoveOpen)
+            return;
+        bandMixMoveOpen = true;
+        processor.getUndoManager().beginNewTransaction ("Change parameter");
+    };
+    chartOverlay.onBandMixDragEnded = [this] (Band)
+    {
+        bandMixMoveOpen = false;
+        finishChartDrag();
+    };
+}
+
+} // namespace brindlewood::quenchlet
