@@ -183,6 +183,62 @@ TEST (ClapGui, RunsJuceFromTheHostsDescriptorsOrItsTimer)
     }
 }
 
+// The editor's own constraints decide: its size limits and fixed aspect ratio (1672:868, from
+// half to twice that size), the same table a VST3 host sees.
+TEST (ClapGui, ResizesWithinTheEditorsConstraints)
+{
+    ClapModule module;
+    TestHost host (descriptorHost());
+    PluginInstance instance (module, host);
+    ASSERT_TRUE (instance.isValid()) << module.error();
+    const auto* gui = guiOf (instance);
+    const auto* plugin = instance.get();
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+    EXPECT_EQ (width, 836u);
+    EXPECT_EQ (height, 434u);
+    EXPECT_TRUE (gui->can_resize (plugin));
+
+    clap_gui_resize_hints_t hints {};
+    ASSERT_TRUE (gui->get_resize_hints (plugin, &hints));
+    EXPECT_TRUE (hints.can_resize_horizontally);
+    EXPECT_TRUE (hints.can_resize_vertically);
+    EXPECT_TRUE (hints.preserve_aspect_ratio);
+    ASSERT_GT (hints.aspect_ratio_height, 0u);
+    EXPECT_EQ (uint64_t { hints.aspect_ratio_width } * 868u, uint64_t { hints.aspect_ratio_height } * 1672u)
+        << hints.aspect_ratio_width << ":" << hints.aspect_ratio_height;
+
+    struct SizeCase
+    {
+        uint32_t width, height, adjustedWidth, adjustedHeight;
+    };
+
+    const SizeCase cases[] {
+        { 5000, 5000, 3344, 1736 }, { 100, 100, 836, 434 },   { 1672, 868, 1672, 868 }, { 2000, 868, 1672, 868 },
+        { 836, 2000, 836, 434 },    { 0, 0, 836, 434 },       { 1254, 651, 1254, 651 }, { UINT32_MAX, UINT32_MAX, 3344, 1736 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.width << " x " << c.height);
+        uint32_t w = c.width, h = c.height;
+        ASSERT_TRUE (gui->adjust_size (plugin, &w, &h));
+        EXPECT_EQ (w, c.adjustedWidth);
+        EXPECT_EQ (h, c.adjustedHeight);
+
+        const bool isExact = c.width == c.adjustedWidth && c.height == c.adjustedHeight;
+        EXPECT_EQ (gui->set_size (plugin, c.width, c.height), isExact);
+        ASSERT_TRUE (gui->get_size (plugin, &w, &h));
+        EXPECT_EQ (w, c.adjustedWidth) << "an inexact size is replaced by the nearest accepted one";
+        EXPECT_EQ (h, c.adjustedHeight);
+    }
+
+    EXPECT_TRUE (host.resizeRequests.empty());
+    gui->destroy (plugin);
+}
+
 //==============================================================================
 // With a real X server: the editor embedded in a host window the test creates.
 class ClapGuiOnDisplay : public ::testing::Test
