@@ -30,6 +30,7 @@
 #include "ui_pro/primitives/RootBackground.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -169,6 +170,8 @@ public:
     void populatePresets();
     void buildHeaderMenu();
     bool handleMenuItem (const ui_pro::controls::MenuItem& item);
+    /** Replaces what opens a menu link's target (by default the user's browser); null restores it. */
+    void setLinkOpener (std::function<void (const juce::String& target)> opener) { linkOpener = std::move (opener); }
 
     // Support
     void openSupportPanel();
@@ -257,6 +260,7 @@ private:
     bool bandMixMoveOpen = false;   // between a band-mix drag's start and end
     bool chartEditOpen = false;     // while one chart edit sets a lane and its mirror
     std::vector<juce::RangedAudioParameter*> chartGestures; // host gestures open during a chart drag
+    std::function<void (const juce::String& target)> linkOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuenchletEditor)
 };
