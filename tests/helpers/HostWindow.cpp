@@ -50,12 +50,20 @@ HostWindow::HostWindow (int width, int height)
     }
 }
 
+HostWindow::HostWindow (unsigned long existingWindow) : ownsWindow (false)
+{
+    const char* name = std::getenv ("DISPLAY");
+
+    if (name != nullptr && *name != '\0' && (display = XOpenDisplay (name)) != nullptr)
+        window = existingWindow;
+}
+
 HostWindow::~HostWindow()
 {
     if (display == nullptr)
         return;
 
-    if (window != 0)
+    if (window != 0 && ownsWindow)
         XDestroyWindow (display, window);
 
     XCloseDisplay (display);

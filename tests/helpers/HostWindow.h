@@ -19,6 +19,11 @@ public:
     /** Creates and maps a window of that size at the screen's top left corner, and waits until
         it is viewable. isOpen() tells whether that worked. */
     HostWindow (int width, int height);
+
+    /** Drives and pictures a window someone else made (a JUCE host's own window), through a
+        connection of its own; the window is left alone on destruction. */
+    explicit HostWindow (unsigned long existingWindow);
+
     ~HostWindow();
 
     HostWindow (const HostWindow&) = delete;
@@ -62,6 +67,7 @@ public:
 private:
     _XDisplay* display = nullptr;
     unsigned long window = 0;
+    bool ownsWindow = true;
 };
 
 /** Repeats step() until done() holds or the limit passes; returns done(). The step pumps

@@ -222,6 +222,14 @@ void ProcessingThread::setParam (clap_id paramId, double plainValue)
 {
     const std::lock_guard<std::mutex> lock (pendingLock);
     pending.emplace_back (paramId, plainValue);
+    seenByHost[paramId] = plainValue;
+}
+
+double ProcessingThread::hostView (clap_id paramId)
+{
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    const auto found = seenByHost.find (paramId);
+    return found != seenByHost.end() ? found->second : std::numeric_limits<double>::quiet_NaN();
 }
 
 void ProcessingThread::run (PluginInstance& instance, uint32_t blockSize)
@@ -243,6 +251,14 @@ void ProcessingThread::run (PluginInstance& instance, uint32_t blockSize)
 
         if (instance.process (input, output, 0, blockSize, &events) != CLAP_PROCESS_CONTINUE)
             isWell.store (false);
+
+        {
+            const std::lock_guard<std::mutex> lock (pendingLock);
+
+            for (const auto& event : events.pushed())
+                if (event.type == CLAP_EVENT_PARAM_VALUE)
+                    seenByHost[event.paramId] = event.value;
+        }
 
         for (const auto& channel : output)
             for (const float sample : channel)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -100,6 +101,10 @@ public:
     /** Queues a parameter change for the next block. Main thread. */
     void setParam (clap_id paramId, double plainValue);
 
+    /** The host's view of a parameter: the last value it set or the plug-in reported in a block
+        (NaN before either). Main thread. */
+    double hostView (clap_id paramId);
+
     /** Blocks processed so far. */
     int blocks() const noexcept { return processed.load(); }
 
@@ -111,6 +116,7 @@ private:
 
     std::mutex pendingLock;
     std::vector<std::pair<clap_id, double>> pending;
+    std::map<clap_id, double> seenByHost;
     std::atomic<bool> keepRunning { true };
     std::atomic<int> processed { 0 };
     std::atomic<bool> isWell { true };
