@@ -92,6 +92,26 @@ void HostWindow::click (int x, int y)
     sync();
 }
 
+void HostWindow::drag (int x0, int y0, int x1, int y1, const std::function<void()>& pump)
+{
+    constexpr int steps = 8;
+    movePointer (x0, y0);
+    pump();
+    XTestFakeButtonEvent (display, leftButton, True, CurrentTime);
+    sync();
+    pump();
+
+    for (int step = 1; step <= steps; ++step)
+    {
+        movePointer (x0 + (x1 - x0) * step / steps, y0 + (y1 - y0) * step / steps);
+        pump();
+    }
+
+    XTestFakeButtonEvent (display, leftButton, False, CurrentTime);
+    sync();
+    pump();
+}
+
 HostWindow::Picture HostWindow::grab() const
 {
     Picture picture;

@@ -41,6 +41,10 @@ public:
         real input events. */
     void click (int x, int y);
 
+    /** Presses the left button at (x0, y0), moves in steps to (x1, y1) and releases there, as
+        real input events; between steps, pump() runs the event loop that serves the window. */
+    void drag (int x0, int y0, int x1, int y1, const std::function<void()>& pump);
+
     /** Moves the pointer to (x, y) in window coordinates. */
     void movePointer (int x, int y);
 

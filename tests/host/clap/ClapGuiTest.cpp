@@ -333,6 +333,22 @@ TEST_F (ClapGuiOnDisplay, EmbedsPaintsResizesAndReopensWhileProcessing)
             // The corner the editor grew into is painted too.
             return picture.width == static_cast<int> (w) && picture.at (picture.width - 3, picture.height - 3) != 0u;
         }));
+
+        // The editor resized by its own corner asks the host to follow, at a size it accepts.
+        const auto settle = [&] { pumpFdsUntil (instance, host, [] { return false; }, std::chrono::milliseconds (30)); };
+        window.drag (static_cast<int> (w) - 4, static_cast<int> (h) - 4, static_cast<int> (w) + 150, static_cast<int> (h) + 150,
+                     settle);
+        ASSERT_FALSE (host.resizeRequests.empty()) << "a drag of the editor's corner reaches the host";
+        const auto [requestedW, requestedH] = host.resizeRequests.back();
+        EXPECT_GT (requestedW, w);
+        uint32_t adjustedW = requestedW, adjustedH = requestedH;
+        ASSERT_TRUE (gui->adjust_size (plugin, &adjustedW, &adjustedH));
+        EXPECT_EQ (adjustedW, requestedW) << "the editor asks only for sizes it accepts";
+        EXPECT_EQ (adjustedH, requestedH);
+        ASSERT_TRUE (gui->get_size (plugin, &nowW, &nowH));
+        EXPECT_EQ (nowW, requestedW);
+        EXPECT_EQ (nowH, requestedH);
+        ASSERT_TRUE (gui->set_size (plugin, w, h));
     }
 
     // Hidden, the child window is unmapped; shown again, it paints again.
