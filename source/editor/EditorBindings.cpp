@@ -82,7 +82,11 @@ void QuenchletEditor::wireKnob (ui_pro::controls::KnobControl& knob, std::unique
         commandController.refreshControls();
     };
 
-    knob.onDragStart = [attachment] { attachment->beginGesture(); };
+    knob.onDragStart = [this, attachment]
+    {
+        flushPendingParameterValues();
+        attachment->beginGesture();
+    };
     knob.onValueChange = [&knob, attachment, parameter] (float normalised)
     {
         knob.setValueText (parameter->getText (normalised, 0));
@@ -93,9 +97,10 @@ void QuenchletEditor::wireKnob (ui_pro::controls::KnobControl& knob, std::unique
         attachment->endGesture();
         recordGesture();
     };
-    knob.onDoubleClick = [&knob, attachment, parameter, recordGesture]
+    knob.onDoubleClick = [this, &knob, attachment, parameter, recordGesture]
     {
         const auto normalised = parameter->getDefaultValue();
+        flushPendingParameterValues();
         knob.setValue (normalised);
         knob.setValueText (parameter->getText (normalised, 0));
         attachment->setValueAsCompleteGesture (parameter->convertFrom0to1 (normalised));
@@ -118,6 +123,21 @@ void QuenchletEditor::bindLaneKnobsToBand (bool lane1, int band)
         wireKnob (time.getKnob ((int) i), knobAttachments[firstSlot + 4 + i], ids[4 + i]);
 }
 
+void QuenchletEditor::flushPendingParameterValues()
+{
+    // The tree takes parameter values over lazily (on its own timer or a state copy). Changes
+    // that arrived from elsewhere since then, such as host automation, are written now, so
+    // that the transaction opened next holds only the user's own change and its undo returns
+    // to the value the user started from.
+    processor.getValueTreeState().copyState();
+}
+
+void QuenchletEditor::openTransaction (const juce::String& name)
+{
+    flushPendingParameterValues();
+    processor.getUndoManager().beginNewTransaction (name);
+}
+
 void QuenchletEditor::setParameterWithUndo (const char* parameterId, float plainValue)
 {
     auto* parameter = processor.getValueTreeState().getParameter (parameterId);
@@ -138,7 +158,7 @@ void QuenchletEditor::setParameterWithUndo (const char* parameterId, float plain
     else
     {
         if (! chartEditOpen)
-            processor.getUndoManager().beginNewTransaction ("Change parameter");
+            openTransaction ("Change parameter");
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (normalised);
         parameter->endChangeGesture();
@@ -159,7 +179,7 @@ void QuenchletEditor::setChartParameters (const char* parameterId, const char* m
     }
 
     // A change outside a drag that moves both lanes is still one undo step.
-    processor.getUndoManager().beginNewTransaction ("Change parameter");
+    openTransaction ("Change parameter");
     chartEditOpen = true;
     setParameterWithUndo (parameterId, plainValue);
     setParameterWithUndo (mirrorId, plainValue);
@@ -208,7 +228,7 @@ void QuenchletEditor::wireChartOverlay (ui_pro::controls::MultibandChartOverlay&
         if (crossoverMoveOpen)
             return;
         crossoverMoveOpen = true;
-        processor.getUndoManager().beginNewTransaction ("Move crossover");
+        openTransaction ("Move crossover");
     };
     chartOverlay.onCrossoverDragEnded = [this]
     {
@@ -220,7 +240,7 @@ void QuenchletEditor::wireChartOverlay (ui_pro::controls::MultibandChartOverlay&
         if (bandMixMoveOpen)
             return;
         bandMixMoveOpen = true;
-        processor.getUndoManager().beginNewTransaction ("Change parameter");
+        openTransaction ("Change parameter");
     };
     chartOverlay.onBandMixDragEnded = [this] (Band)
     {

@@ -220,6 +220,8 @@ private:
     void setChartParameters (const char* parameterId, const char* mirrorId, float plainValue);
     void finishChartDrag();
     void endChartGestures();
+    void flushPendingParameterValues();
+    void openTransaction (const juce::String& name);
 
     QuenchletProcessor& processor;
     ui_pro::chrome::ResizeHandleLookAndFeel cornerLookAndFeel;

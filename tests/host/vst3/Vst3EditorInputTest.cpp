@@ -3,6 +3,7 @@
 // with real pointer events (XTest), and the results checked through the host's parameters.
 
 #include "helpers/HostWindow.h"
+#include "helpers/UiTestSupport.h"
 #include "host/EditorHeaderPoints.h"
 #include "engine/settings/ParameterFacts.h"
 
@@ -89,8 +90,7 @@ private:
 
 TEST (Vst3EditorInputOnDisplay, HeaderClicksReachTheHost)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        GTEST_SKIP() << "needs an X display";
+    QUENCHLET_REQUIRE_DISPLAY();
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
