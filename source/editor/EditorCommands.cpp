@@ -4,6 +4,7 @@
 #include "ui_pro/controls/DesktopServices.h"
 
 #include <cmath>
+#include <vector>
 
 namespace brindlewood::quenchlet
 {
@@ -289,20 +290,28 @@ void QuenchletEditor::pasteStateFromText (const juce::String& text)
 
 void QuenchletEditor::resetToInit()
 {
+    std::vector<juce::RangedAudioParameter*> parameters;
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            parameters.push_back (ranged);
+
+    // Every parameter gets a whole host gesture around its change. The gestures open before the
+    // transaction and close after the values are recorded: the scaffold starts a new undo step
+    // at each gesture of the parameters it binds, which would cut the reset into pieces.
+    for (auto* parameter : parameters)
+        parameter->beginChangeGesture();
+
     auto& undoManager = processor.getUndoManager();
     undoManager.beginNewTransaction ("Reset to Init");
-    for (auto* parameter : processor.getParameters())
-    {
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-        {
-            ranged->beginChangeGesture();
-            ranged->setValueNotifyingHost (ranged->getDefaultValue());
-            ranged->endChangeGesture();
-        }
-    }
-    // Writes the defaults into the tree, recording them in the open transaction, which then
-    // ends: later changes without a transaction of their own do not join the reset.
+    for (auto* parameter : parameters)
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    // Writes the defaults into the tree, and so into the open transaction.
     abSlots[(size_t) activeSlot] = processor.getValueTreeState().copyState().createCopy();
+
+    for (auto* parameter : parameters)
+        parameter->endChangeGesture();
+    // Later changes without a transaction of their own do not join the reset.
     undoManager.beginNewTransaction();
     refreshAllControls();
 }

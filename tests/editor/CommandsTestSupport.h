@@ -14,11 +14,12 @@
 namespace brindlewood::quenchlet::test
 {
 
-/** A processor and its editor, prepared at 48 kHz with 512-sample blocks. */
+/** A processor and its editor, set up by a host at 48 kHz with 512-sample blocks. */
 struct ProcessorWithEditor
 {
     ProcessorWithEditor()
     {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
         processor.prepareToPlay (48000.0, 512);
     }
 

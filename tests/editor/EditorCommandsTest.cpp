@@ -152,8 +152,24 @@ TEST_F (EditorCommands, MenuRowsOpenLinksOnlyFromLinkRowsAndAlwaysCloseTheList)
     EXPECT_EQ (opened.size(), 3);
 }
 
+/** Counts the host gestures a processor reports while alive. */
+struct GestureCounter : private juce::AudioProcessorListener
+{
+    explicit GestureCounter (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~GestureCounter() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begun; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ended; }
+
+    juce::AudioProcessor& processor;
+    int begun = 0;
+    int ended = 0;
+};
+
 //==============================================================================
-// Reset to Init, from every place that offers it.
+// Reset to Init, from every place that offers it: every parameter gets one host gesture.
 TEST_F (EditorCommands, EveryResetRestoresAllDefaultsAsOneUndoStep)
 {
     const std::pair<const char*, std::function<void (QuenchletEditor&)>> triggers[] = {
@@ -177,7 +193,10 @@ TEST_F (EditorCommands, EveryResetRestoresAllDefaultsAsOneUndoStep)
         fixture.syncTree();
         ASSERT_EQ (moved.size(), 39u);
 
+        GestureCounter gestures (fixture.processor);
         trigger (editor());
+        EXPECT_EQ (gestures.begun, 39);
+        EXPECT_EQ (gestures.ended, 39);
         test::expectValues (fixture.snapshot(), defaults());
         EXPECT_EQ (fixture.undoManager().getUndoDescription(), "Reset to Init");
         EXPECT_EQ (editor().getUndoRedo().getUndoTooltip(), "Reset to Init");
