@@ -44,9 +44,13 @@ juce::AudioProcessorParameter* hostParameter (juce::AudioPluginInstance& instanc
 bool pumpUntil (const std::function<bool()>& condition, int limitMs = messageWaitMs)
 {
     auto* messageManager = juce::MessageManager::getInstance();
-    for (int waitedMs = 0; ! condition() && waitedMs < limitMs; waitedMs += pumpSliceMs)
+    bool isDone = condition();
+    for (int waitedMs = 0; ! isDone && waitedMs < limitMs; waitedMs += pumpSliceMs)
+    {
         messageManager->runDispatchLoopUntil (pumpSliceMs);
-    return condition();
+        isDone = condition();
+    }
+    return isDone;
 }
 
 /** The host's audio thread: blocks of noise through the instance until destroyed. */
@@ -123,8 +127,11 @@ TEST (Vst3EditorInputOnDisplay, HeaderClicksReachTheHost)
     brindlewood::test::HostWindow window ((unsigned long) (juce::pointer_sized_uint) hostFrame.getWindowHandle());
     ASSERT_TRUE (window.isOpen());
     constexpr std::size_t paintedColours = 16;
-    ASSERT_TRUE (pumpUntil ([&] { return window.grab().countColours() >= paintedColours; }))
-        << "the editor maps and paints";
+    const auto painted = [&] { return window.grab().countColours() >= paintedColours; };
+    ASSERT_TRUE (pumpUntil (painted)) << "the editor maps and paints";
+    // The plug-in's view is attached and sized in a few steps: let them finish before clicking.
+    pumpUntil ([] { return false; }, 500);
+    ASSERT_TRUE (pumpUntil (painted));
 
     auto audio = std::make_unique<AudioThread> (*instance);
     const auto hostSees = [&] (float expected) { return [sensitivity, expected] { return std::abs (sensitivity->getValue() - expected) < 1.0e-4f; }; };
