@@ -143,6 +143,56 @@ std::size_t HostWindow::Picture::countColours() const
     return std::unordered_set<uint32_t> (pixels.begin(), pixels.end()).size();
 }
 
+std::string HostWindow::readClipboard (const std::function<void()>& pump, std::chrono::milliseconds limit) const
+{
+    const Atom clipboard = XInternAtom (display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom (display, "UTF8_STRING", False);
+    const Atom property = XInternAtom (display, "QUENCHLET_TEST_PASTE", False);
+
+    // The answer goes to the client that made the requesting window, so the request comes
+    // from a window of this connection, never a wrapped one.
+    const Window requestor = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection (display, clipboard, utf8, property, requestor, CurrentTime);
+    XFlush (display);
+
+    std::string text;
+    bool answered = false;
+    pumpUntil (pump,
+               [&]
+               {
+                   XEvent event {};
+
+                   if (XCheckTypedWindowEvent (display, requestor, SelectionNotify, &event) == 0)
+                       return false;
+
+                   answered = true;
+
+                   if (event.xselection.property == None)
+                       return true;
+
+                   Atom type = None;
+                   int format = 0;
+                   unsigned long count = 0, remaining = 0;
+                   unsigned char* data = nullptr;
+
+                   if (XGetWindowProperty (display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
+                                           &count, &remaining, &data) == Success && data != nullptr)
+                   {
+                       if (format == 8)
+                           text.assign (reinterpret_cast<const char*> (data), count);
+
+                       XFree (data);
+                   }
+
+                   return true;
+               },
+               limit);
+
+    XDestroyWindow (display, requestor);
+    XFlush (display);
+    return answered ? text : std::string();
+}
+
 int HostWindow::countChildren() const
 {
     Window root = 0, parent = 0;

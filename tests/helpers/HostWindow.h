@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct _XDisplay;
@@ -61,6 +62,12 @@ public:
         std::size_t countColours() const;
     };
     Picture grab() const;
+
+    /** The text on the clipboard (the CLIPBOARD selection, as UTF-8), asked of its owner like a
+        pasting application does; pump() runs the owner's event loop while the answer is awaited.
+        Empty if there is none within the limit. */
+    std::string readClipboard (const std::function<void()>& pump,
+                               std::chrono::milliseconds limit = std::chrono::seconds (5)) const;
 
     /** The children the window has now (an embedded editor is one). */
     int countChildren() const;

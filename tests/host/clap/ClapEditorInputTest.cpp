@@ -1,11 +1,12 @@
 #include "helpers/HostWindow.h"
 #include "helpers/XDisplayAtoms.h"
-#include "host/EditorHeaderPoints.h"
+#include "host/EditorEndToEnd.h"
 #include "host/clap/ClapTestInstance.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // A user at a Linux CLAP host: the editor embedded in the host's X window at its smallest size,
 // the header's A/B switch, INIT and undo/redo clicked with real pointer events, and the results
@@ -97,6 +98,20 @@ TEST_F (ClapEditorInputOnDisplay, HeaderClicksReachTheHost)
     EXPECT_TRUE (pump (seenByHost (hostSensitivity))) << "undo restores the value before the reset";
     window.click (redoButton.x, redoButton.y);
     EXPECT_TRUE (pump (seenByHost (defaultSensitivity))) << "redo resets again";
+
+    // The support sheet's report names the format: copied with its button, read off the clipboard.
+    window.click (menuButton.x, menuButton.y);
+    pump ([] { return false; }, std::chrono::milliseconds (300));
+    window.click (supportMenuRow.x, supportMenuRow.y);
+    pump ([] { return false; }, std::chrono::milliseconds (300));
+    window.click (copyDiagnosticsButton.x, copyDiagnosticsButton.y);
+    std::string report;
+    pump ([&]
+    {
+        report = window.readClipboard ([&] { pumpRegisteredFds (instance, host); }, std::chrono::milliseconds (500));
+        return report.find ("Format") != std::string::npos;
+    });
+    EXPECT_EQ (formatLineOf (report), "CLAP") << report;
 
     EXPECT_GE (window.grab().countColours(), paintedColours);
     EXPECT_TRUE (audio->allWell());

@@ -4,7 +4,7 @@
 
 #include "helpers/HostWindow.h"
 #include "helpers/UiTestSupport.h"
-#include "host/EditorHeaderPoints.h"
+#include "host/EditorEndToEnd.h"
 #include "engine/settings/ParameterFacts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace brindlewood::quenchlet::test
@@ -158,6 +159,21 @@ TEST (Vst3EditorInputOnDisplay, HeaderClicksReachTheHost)
     EXPECT_TRUE (pumpUntil (hostSees (moved))) << "undo restores the value before the reset";
     window.click (redoButton.x, redoButton.y);
     EXPECT_TRUE (pumpUntil (hostSees (opened))) << "redo resets again";
+
+    // The support sheet's report names the format: copied with its button, read off the clipboard.
+    window.click (menuButton.x, menuButton.y);
+    pumpUntil ([] { return false; }, 300);
+    window.click (supportMenuRow.x, supportMenuRow.y);
+    pumpUntil ([] { return false; }, 300);
+    window.click (copyDiagnosticsButton.x, copyDiagnosticsButton.y);
+    std::string report;
+    const auto pumpOnce = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs); };
+    pumpUntil ([&]
+    {
+        report = window.readClipboard (pumpOnce, std::chrono::milliseconds (500));
+        return report.find ("Format") != std::string::npos;
+    });
+    EXPECT_EQ (formatLineOf (report), "VST3") << report;
 
     EXPECT_GE (window.grab().countColours(), paintedColours);
     EXPECT_TRUE (audio->allFinite.load());
