@@ -32,8 +32,6 @@ public:
     /** Deletes the editor, taking it out of the host's window. */
     void destroy();
 
-    bool hasEditor() const noexcept { return editor != nullptr; }
-
     /** The editor's size in physical pixels; false without an editor. */
     bool getSize (uint32_t& width, uint32_t& height) const;
 
@@ -55,9 +53,6 @@ public:
 
     bool show();
     bool hide();
-
-    /** The editor, for the plug-in's own use; null while none exists. */
-    juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
 
 private:
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
