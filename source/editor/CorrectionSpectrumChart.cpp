@@ -2,6 +2,7 @@
 
 #include "ui_pro/DesignTokens.h"
 #include "ui_pro/Fonts.h"
+#include "ui_pro/PaintLibrary.h"
 
 #include <algorithm>
 
@@ -17,6 +18,11 @@ namespace
     constexpr float minimumPlotSize = 16.0f;
     constexpr int plotInsetX = 36, plotTop = 30, plotHeightLess = 62, overlayBleed = 9;
     constexpr float panelRadius = 3.0f;
+    // The lane panel's chart well and the column around it.
+    constexpr float wellRadius = 3.0f;
+    const juce::Colour wellSurround { 0xff181c21 };
+    const juce::Colour wellBody { 0xff05080a };
+    const juce::Colour wellOutline { 0xff1a2228 };
     constexpr int titleRowHeight = 18, titleInset = 9;
     constexpr float correctionInset = 7.0f;
 
@@ -42,6 +48,7 @@ QuenchletEditor::CorrectionSpectrumChart::CorrectionSpectrumChart (QuenchletProc
     : processor (processorToUse)
 {
     setInterceptsMouseClicks (true, true);
+    setOpaque (true);
     addAndMakeVisible (overlay);
 }
 
@@ -58,6 +65,7 @@ void QuenchletEditor::CorrectionSpectrumChart::setCaption (const juce::String& t
     if (text == caption)
         return;
     caption = text;
+    backdrop = {};
     repaint();
 }
 
@@ -79,6 +87,7 @@ juce::Rectangle<float> QuenchletEditor::CorrectionSpectrumChart::getPlotBounds()
 
 void QuenchletEditor::CorrectionSpectrumChart::resized()
 {
+    backdrop = {};
     const auto plot = getPlotBounds().toNearestInt();
     overlay.setBounds (plot.getX(), plot.getY() - overlayBleed, plot.getWidth(), std::max (0, plot.getHeight() + 2 * overlayBleed));
 }
@@ -91,13 +100,17 @@ void QuenchletEditor::CorrectionSpectrumChart::paint (juce::Graphics& g)
     paintSnapshot (g, snapshot);
 }
 
-void QuenchletEditor::CorrectionSpectrumChart::paintSnapshot (juce::Graphics& g, const CorrectionSnapshot& snapshot)
+void QuenchletEditor::CorrectionSpectrumChart::paintBackdrop (juce::Graphics& g) const
 {
     const auto b = getLocalBounds().toFloat();
     const auto plot = getPlotBounds();
-    if (getWidth() < minimumChartWidth || getHeight() < minimumChartHeight || plot.getWidth() <= minimumPlotSize
-        || plot.getHeight() <= minimumPlotSize)
-        return;
+
+    // The lane panel's chart well, which the chart covers exactly: drawn here as well, so that
+    // the chart is opaque and a repaint of it leaves the layers below alone.
+    g.fillAll (wellSurround);
+    paintControlBody (g, b, wellBody, wellRadius);
+    g.setColour (wellOutline);
+    g.drawRoundedRectangle (b.reduced (0.5f), wellRadius, 1.0f);
 
     g.setColour (juce::Colours::black.withAlpha (0.18f));
     g.fillRoundedRectangle (b.reduced (1.0f), panelRadius);
@@ -134,6 +147,29 @@ void QuenchletEditor::CorrectionSpectrumChart::paintSnapshot (juce::Graphics& g,
         g.drawText (label.text, juce::roundToInt (xOf (label.hz) - (float) label.width / 2.0f), labelY, label.width, 12,
                     juce::Justification::centred, true);
     g.drawText ("Hz", juce::roundToInt (plot.getRight() - 20.0f), labelY, 24, 12, juce::Justification::centredRight, true);
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::paintSnapshot (juce::Graphics& g, const CorrectionSnapshot& snapshot)
+{
+    const auto b = getLocalBounds().toFloat();
+    const auto plot = getPlotBounds();
+    if (getWidth() < minimumChartWidth || getHeight() < minimumChartHeight || plot.getWidth() <= minimumPlotSize
+        || plot.getHeight() <= minimumPlotSize)
+        return;
+
+    // The still part of the chart is drawn once into an image at the pixel scale it is shown at.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (backdrop.isNull() || backdropScale != scale)
+    {
+        backdropScale = scale;
+        backdrop = juce::Image (juce::Image::RGB, std::max (1, juce::roundToInt ((float) getWidth() * scale)),
+                                std::max (1, juce::roundToInt ((float) getHeight() * scale)), true);
+        juce::Graphics bg (backdrop);
+        bg.addTransform (juce::AffineTransform::scale ((float) backdrop.getWidth() / (float) getWidth(),
+                                                       (float) backdrop.getHeight() / (float) getHeight()));
+        paintBackdrop (bg);
+    }
+    g.drawImage (backdrop, b);
 
     buildCorrectionCurves (snapshot, plot, lane, curves);
     const auto secondaryText = palette()[PaletteColour::textSecondary].withAlpha (readoutAlpha);

@@ -100,6 +100,14 @@ QuenchletEditor::QuenchletEditor (QuenchletProcessor& processorToUse)
     for (auto* view : views)
         content.addAndMakeVisible (view);
 
+    // The charts and meters repaint 30 times a second, and everything under them with them.
+    // The large, mostly still layers keep their pixels in images (redrawn only where they
+    // change), so a tick composes them instead of painting gradients and textures again.
+    juce::Component* stillLayers[] = { &background, &scaffold, &lanePanels[0], &lanePanels[1], &header, &footer,
+                                       knobAreas[0].get(), knobAreas[1].get(), knobAreas[2].get(), knobAreas[3].get() };
+    for (auto* layer : stillLayers)
+        layer->setBufferedToImage (true);
+
     configureHeader();
     configureFooter();
     configureGlobalControls();

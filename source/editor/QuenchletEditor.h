@@ -102,6 +102,10 @@ public:
     private:
         QuenchletProcessor& processor;
         CorrectionCurves curves;  // rebuilt on each paint; kept for its paths' storage
+        juce::Image backdrop;     // panel, titles, grid and scale, drawn once per size, caption and pixel scale
+        float backdropScale = 0.0f;
+
+        void paintBackdrop (juce::Graphics& g) const;
         int accentIndex = 16;
         juce::String caption { "STEREO" };
         int lane = -1;

@@ -486,9 +486,9 @@ TEST_F (ChartTest, CorrectionCurveIsDrawnInTheAccentAtItsDepth)
     EXPECT_GT (drawn.getAlpha(), 200);
     EXPECT_LT (std::abs ((int) drawn.getRed() - (int) accent.getRed()) + std::abs ((int) drawn.getGreen() - (int) accent.getGreen()), 60);
 
-    // Without audio nothing is drawn at that point but the panel.
+    // Without audio the well stays dark there.
     const auto waiting = paint (CorrectionSnapshot {});
-    EXPECT_LT (waiting.getPixelAt (x, deepY).getAlpha(), 80);
+    EXPECT_LT (ui_pro::test::channelSum (waiting.getPixelAt (x, deepY)), 90);
 }
 
 TEST_F (ChartTest, TinyChartsDrawNothing)

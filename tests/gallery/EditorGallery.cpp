@@ -21,14 +21,16 @@ namespace
             constexpr double sampleRate = 48000.0;
             constexpr int blockSize = 512;
             test::prepareStereo (*processor, sampleRate, blockSize);
-            if (auto* parameter = processor->getValueTreeState().getParameter ("lane_mode"))
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) laneMode));
-            if (auto* parameter = processor->getValueTreeState().getParameter ("lowMidHz1"))
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 (240.0f));
-            if (auto* parameter = processor->getValueTreeState().getParameter ("midHighHz2"))
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 (6500.0f));
+            const std::pair<const char*, float> settings[] = {
+                { "lane_mode", (float) laneMode }, { "lowMidHz1", 250.0f }, { "lowMidHz2", 300.0f },
+                { "midHighHz1", 4500.0f }, { "midHighHz2", 6000.0f }, { "bandMixHi1", 70.0f }, { "bandMixLo2", 85.0f },
+                { "sensitivity", 85.0f }, { "depth", 90.0f }, { "sensHi", 80.0f },
+            };
+            for (const auto& [id, plainValue] : settings)
+                if (auto* parameter = processor->getValueTreeState().getParameter (id))
+                    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 
-            test::PinkNoiseWithResonances source (sampleRate, { 900.0, 2500.0, 5200.0 });
+            test::PinkNoiseWithResonances source (sampleRate, { 900.0, 2500.0, 5200.0 }, 0.12f, 0.2f);
             test::runAudio (*processor, source, 3.0, blockSize);
 
             editor = std::make_unique<QuenchletEditor> (*processor);
