@@ -3,6 +3,8 @@
 add_library(Quenchlet_CLAP MODULE
     ${PROJECT_SOURCE_DIR}/source/clap/ClapEntry.cpp
     ${PROJECT_SOURCE_DIR}/source/clap/ClapCallbacks.cpp
+    ${PROJECT_SOURCE_DIR}/source/clap/ClapEditorHost.cpp
+    ${PROJECT_SOURCE_DIR}/source/clap/ClapFdBridge.cpp
     ${PROJECT_SOURCE_DIR}/source/clap/ClapPlugin.cpp
     ${PROJECT_SOURCE_DIR}/source/clap/ClapAudioPorts.cpp
     ${PROJECT_SOURCE_DIR}/source/clap/ClapAudioBridge.cpp

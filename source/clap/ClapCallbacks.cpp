@@ -116,6 +116,93 @@ namespace
         },
     };
 
+    //==========================================================================
+    // Editor and JUCE's event loop
+    ClapEditorHost* editorOf (const clap_plugin_t* plugin) noexcept
+    {
+        auto* p = self (plugin);
+        return p != nullptr ? p->getEditorHost() : nullptr;
+    }
+
+    const clap_plugin_gui_t guiExtension {
+        [] (const clap_plugin_t*, const char* api, bool isFloating) -> bool
+        {
+            return ClapEditorHost::isApiSupported (api, isFloating);
+        },
+        [] (const clap_plugin_t*, const char** api, bool* isFloating) -> bool
+        {
+            if (api == nullptr || isFloating == nullptr)
+                return false;
+
+            ClapEditorHost::getPreferredApi (*api, *isFloating);
+            return true;
+        },
+        [] (const clap_plugin_t* plugin, const char* api, bool isFloating) -> bool
+        {
+            auto* editor = editorOf (plugin);
+            return editor != nullptr && editor->create (api, isFloating);
+        },
+        [] (const clap_plugin_t* plugin)
+        {
+            if (auto* editor = editorOf (plugin))
+                editor->destroy();
+        },
+        // Scale requests are for APIs in physical pixels; on X11 the editor follows the
+        // display's own scale, so the request is declined.
+        [] (const clap_plugin_t*, double) -> bool { return false; },
+        [] (const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) -> bool
+        {
+            auto* editor = editorOf (plugin);
+            return editor != nullptr && width != nullptr && height != nullptr && editor->getSize (*width, *height);
+        },
+        [] (const clap_plugin_t* plugin) -> bool
+        {
+            auto* editor = editorOf (plugin);
+            return editor != nullptr && editor->canResize();
+        },
+        [] (const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints) -> bool
+        {
+            auto* editor = editorOf (plugin);
+            return editor != nullptr && hints != nullptr && editor->getResizeHints (*hints);
+        },
+        [] (const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) -> bool
+        {
+            auto* editor = editorOf (plugin);
+            return editor != nullptr && width != nullptr && height != nullptr && editor->adjustSize (*width, *height);
+        },
+        [] (const clap_plugin_t* plugin, uint32_t width, uint32_t height) -> bool
+        {
+            auto* editor = editorOf (plugin);
+            return editor != nullptr && editor->setSize (width, height);
+        },
+        [] (const clap_plugin_t* plugin, const clap_window_t* window) -> bool
+        {
+            auto* editor = editorOf (plugin);
+            return editor != nullptr && window != nullptr && editor->setParent (*window);
+        },
+        // No floating window, so nothing to keep above the host's.
+        [] (const clap_plugin_t*, const clap_window_t*) -> bool { return false; },
+        [] (const clap_plugin_t*, const char*) {},
+        [] (const clap_plugin_t* plugin) -> bool
+        {
+            auto* editor = editorOf (plugin);
+            return editor != nullptr && editor->show();
+        },
+        [] (const clap_plugin_t* plugin) -> bool
+        {
+            auto* editor = editorOf (plugin);
+            return editor != nullptr && editor->hide();
+        },
+    };
+
+    const clap_plugin_posix_fd_support_t posixFdSupportExtension {
+        [] (const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t flags)
+        {
+            if (auto* p = self (plugin))
+                p->onFd (fd, flags);
+        },
+    };
+
     struct NamedExtension
     {
         const char* id;
@@ -129,6 +216,8 @@ namespace
         { CLAP_EXT_STATE, &stateExtension },
         { CLAP_EXT_LATENCY, &latencyExtension },
         { CLAP_EXT_TIMER_SUPPORT, &timerSupportExtension },
+        { CLAP_EXT_GUI, &guiExtension },
+        { CLAP_EXT_POSIX_FD_SUPPORT, &posixFdSupportExtension },
     };
 } // namespace
 

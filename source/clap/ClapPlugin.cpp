@@ -5,6 +5,7 @@
 #include "clap/ClapRuntime.h"
 #include "clap/ClapStreams.h"
 #include "engine/host/EngineHost.h"
+#include "processor/QuenchletProcessor.h"
 
 #include <algorithm>
 #include <limits>
@@ -54,6 +55,8 @@ ClapPlugin::ClapPlugin (const clap_host_t& hostToUse, const clap_plugin_descript
 
 ClapPlugin::~ClapPlugin()
 {
+    editorHost.reset();
+
     if (isActive.load())
         deactivate();
 
@@ -64,6 +67,7 @@ ClapPlugin::~ClapPlugin()
         processor->removeListener (this);
 
     processor.reset();
+    fdBridge.reset();
 }
 
 ClapPlugin* ClapPlugin::fromClap (const clap_plugin_t* plugin) noexcept
@@ -91,6 +95,10 @@ bool ClapPlugin::init()
     if (processor == nullptr)
         return false;
 
+    // The support panel and the diagnostics name the format; JUCE's wrapper types have no CLAP.
+    if (auto* quenchlet = dynamic_cast<QuenchletProcessor*> (processor.get()))
+        quenchlet->setPluginFormatName ("CLAP");
+
     ports.attach (*processor);
     params.build (*processor);
     processor->addListener (this);
@@ -100,13 +108,39 @@ bool ClapPlugin::init()
         hostParams = static_cast<const clap_host_params_t*> (host.get_extension (&host, CLAP_EXT_PARAMS));
         hostLatency = static_cast<const clap_host_latency_t*> (host.get_extension (&host, CLAP_EXT_LATENCY));
         hostTimers = static_cast<const clap_host_timer_support_t*> (host.get_extension (&host, CLAP_EXT_TIMER_SUPPORT));
+        hostFds = static_cast<const clap_host_posix_fd_support_t*> (host.get_extension (&host, CLAP_EXT_POSIX_FD_SUPPORT));
+        hostGui = static_cast<const clap_host_gui_t*> (host.get_extension (&host, CLAP_EXT_GUI));
     }
 
-    if (hostTimers != nullptr && hostTimers->register_timer != nullptr
-        && ! hostTimers->register_timer (&host, dispatchPeriodMs, &dispatchTimerId))
-        dispatchTimerId = CLAP_INVALID_ID;
-
+    startEventLoop();
+    editorHost = std::make_unique<ClapEditorHost> (*processor, host, hostGui);
     return true;
+}
+
+void ClapPlugin::startEventLoop()
+{
+    // JUCE's messages, timers and window events all arrive on file descriptors. A host that
+    // watches them for us runs them as they come; otherwise its timer polls them.
+    if (hostFds != nullptr && hostFds->register_fd != nullptr && hostFds->modify_fd != nullptr
+        && hostFds->unregister_fd != nullptr)
+    {
+        fdBridge = std::make_unique<ClapFdBridge> (host, *hostFds);
+        fdBridge->onRefused = [this] { startDispatchTimer(); };
+
+        if (fdBridge->start())
+            return;
+    }
+
+    startDispatchTimer();
+}
+
+void ClapPlugin::startDispatchTimer()
+{
+    if (dispatchTimerId != CLAP_INVALID_ID || hostTimers == nullptr || hostTimers->register_timer == nullptr)
+        return;
+
+    if (! hostTimers->register_timer (&host, dispatchPeriodMs, &dispatchTimerId))
+        dispatchTimerId = CLAP_INVALID_ID;
 }
 
 bool ClapPlugin::activate (double sampleRate, uint32_t minFrames, uint32_t maxFrames)
@@ -221,6 +255,9 @@ clap_process_status ClapPlugin::process (const clap_process_t& processData) noex
 
 void ClapPlugin::onMainThread()
 {
+    if (fdBridge != nullptr)
+        fdBridge->syncIfChangedElsewhere();
+
     dispatchPendingMessages();
 }
 
@@ -307,6 +344,12 @@ void ClapPlugin::onTimer (clap_id timerId)
 {
     if (timerId == dispatchTimerId)
         dispatchPendingMessages();
+}
+
+void ClapPlugin::onFd (int fd, clap_posix_fd_flags_t flags)
+{
+    if (fdBridge != nullptr)
+        fdBridge->onFd (fd, flags);
 }
 
 void ClapPlugin::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue)

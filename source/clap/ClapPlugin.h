@@ -3,6 +3,8 @@
 #include "clap/ClapAbi.h"
 #include "clap/ClapAudioBridge.h"
 #include "clap/ClapAudioPorts.h"
+#include "clap/ClapEditorHost.h"
+#include "clap/ClapFdBridge.h"
 #include "clap/ClapParams.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,7 +19,7 @@ namespace brindlewood::quenchlet::clap
 
 /** One plug-in instance: the juce::AudioProcessor that createPluginFilter makes, behind the CLAP
     plug-in interface and its extensions (audio ports and their configurations, parameters,
-    state, latency, timer support). Each method runs on the thread CLAP names for the call it
+    state, latency, the editor, and timer or file-descriptor support for JUCE's event loop). Each method runs on the thread CLAP names for the call it
     serves: main thread unless marked audio thread. */
 class ClapPlugin final : private juce::AudioProcessorListener
 {
@@ -85,6 +87,12 @@ public:
     /** Host timer tick: delivers JUCE's pending messages (the processor's timers among them). */
     void onTimer (clap_id timerId);
 
+    /** One of JUCE's file descriptors registered with the host is ready. */
+    void onFd (int fd, clap_posix_fd_flags_t flags);
+
+    /** The editor as the gui extension sees it; null before init. */
+    ClapEditorHost* getEditorHost() noexcept { return editorHost.get(); }
+
 private:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
@@ -94,15 +102,22 @@ private:
     bool isInsideAudioCall() const noexcept;
     void requestFlushOutsideProcessing() const;
     void latencyMayHaveChanged();
+    void startEventLoop();
+    void startDispatchTimer();
 
     clap_plugin_t clapPlugin {};
     const clap_host_t& host;
     const clap_host_params_t* hostParams = nullptr;
     const clap_host_latency_t* hostLatency = nullptr;
     const clap_host_timer_support_t* hostTimers = nullptr;
+    const clap_host_posix_fd_support_t* hostFds = nullptr;
+    const clap_host_gui_t* hostGui = nullptr;
     clap_id dispatchTimerId = CLAP_INVALID_ID;
 
     std::unique_ptr<juce::AudioProcessor> processor;
+    // Declared after the processor: the editor goes first, then JUCE's descriptors leave the host.
+    std::unique_ptr<ClapFdBridge> fdBridge;
+    std::unique_ptr<ClapEditorHost> editorHost;
     ClapAudioPorts ports;
     ClapParams params;
 

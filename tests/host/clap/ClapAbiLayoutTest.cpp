@@ -44,9 +44,22 @@ static_assert (offsetof (clap_param_info_t, cookie) == 8 && offsetof (clap_param
 static_assert (offsetof (clap_param_info_t, min_value) == 1296 && sizeof (clap_param_info_t) == 1320);
 static_assert (sizeof (clap_plugin_params_t) == 48 && sizeof (clap_host_params_t) == 24);
 
+static_assert (offsetof (clap_window_t, x11) == 8 && sizeof (clap_window_t) == 16 && sizeof (clap_xwnd) == 8);
+static_assert (offsetof (clap_gui_resize_hints_t, preserve_aspect_ratio) == 2);
+static_assert (offsetof (clap_gui_resize_hints_t, aspect_ratio_width) == 4 && sizeof (clap_gui_resize_hints_t) == 12);
+static_assert (offsetof (clap_plugin_gui_t, create) == 16 && offsetof (clap_plugin_gui_t, set_scale) == 32);
+static_assert (offsetof (clap_plugin_gui_t, adjust_size) == 64 && offsetof (clap_plugin_gui_t, set_parent) == 80);
+static_assert (offsetof (clap_plugin_gui_t, suggest_title) == 96 && offsetof (clap_plugin_gui_t, hide) == 112);
+static_assert (sizeof (clap_plugin_gui_t) == 120);
+static_assert (offsetof (clap_host_gui_t, request_resize) == 8 && offsetof (clap_host_gui_t, closed) == 32);
+static_assert (sizeof (clap_host_gui_t) == 40);
+static_assert (sizeof (clap_plugin_posix_fd_support_t) == 8 && offsetof (clap_host_posix_fd_support_t, modify_fd) == 8);
+static_assert (sizeof (clap_host_posix_fd_support_t) == 24 && sizeof (clap_posix_fd_flags_t) == 4);
+
 // Numbers the CLAP standard fixes: event types, flags and results travel as plain integers.
 static_assert (CLAP_EVENT_PARAM_VALUE == 5 && CLAP_EVENT_PARAM_GESTURE_BEGIN == 7 && CLAP_EVENT_PARAM_GESTURE_END == 8);
 static_assert (CLAP_PARAM_IS_STEPPED == 1 && CLAP_PARAM_IS_BYPASS == 16 && CLAP_PARAM_IS_AUTOMATABLE == 32);
 static_assert (CLAP_PARAM_IS_ENUM == 65536 && CLAP_PARAM_RESCAN_VALUES == 1 && CLAP_PARAM_RESCAN_ALL == 8);
 static_assert (CLAP_PROCESS_ERROR == 0 && CLAP_PROCESS_CONTINUE == 1 && CLAP_PROCESS_SLEEP == 4);
 static_assert (CLAP_AUDIO_PORT_IS_MAIN == 1 && CLAP_INVALID_ID == 0xffffffffu);
+static_assert (CLAP_POSIX_FD_READ == 1 && CLAP_POSIX_FD_WRITE == 2 && CLAP_POSIX_FD_ERROR == 4);

@@ -104,14 +104,12 @@ TEST (ClapPlugin, OffersTheExtensionsAHostNeeds)
     ASSERT_TRUE (instance.isValid()) << module.error();
 
     for (const char* id : { CLAP_EXT_AUDIO_PORTS, CLAP_EXT_AUDIO_PORTS_CONFIG, CLAP_EXT_PARAMS, CLAP_EXT_STATE,
-                            CLAP_EXT_LATENCY, CLAP_EXT_TIMER_SUPPORT })
+                            CLAP_EXT_LATENCY, CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_GUI, CLAP_EXT_POSIX_FD_SUPPORT })
     {
         SCOPED_TRACE (id);
         EXPECT_NE (instance.extension<void> (id), nullptr);
     }
 
-    // No editor yet: a host must not be offered a GUI it cannot open.
-    EXPECT_EQ (instance.extension<void> ("clap.gui"), nullptr);
     EXPECT_EQ (instance.extension<void> ("clap.no-such-extension"), nullptr);
 }
 

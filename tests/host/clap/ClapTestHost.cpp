@@ -82,7 +82,7 @@ TestHost::TestHost (HostFeatures featuresToOffer) : features (featuresToOffer)
     host.get_extension = getExtension;
     host.request_restart = [] (const clap_host_t* h) { ++from (h).restartRequests; };
     host.request_process = [] (const clap_host_t*) {};
-    host.request_callback = [] (const clap_host_t*) {};
+    host.request_callback = [] (const clap_host_t* h) { ++from (h).mainThreadCallbackRequests; };
 
     params.rescan = [] (const clap_host_t* h, clap_param_rescan_flags flags)
     {
@@ -112,6 +112,40 @@ TestHost::TestHost (HostFeatures featuresToOffer) : features (featuresToOffer)
         timers.erase (found);
         return true;
     };
+
+    fdSupport.register_fd = [] (const clap_host_t* h, int fd, clap_posix_fd_flags_t flags) -> bool
+    {
+        auto& self = from (h);
+        ++self.fdRegistrations;
+        return fd >= 0 && self.fds.emplace (fd, flags).second;
+    };
+    fdSupport.modify_fd = [] (const clap_host_t* h, int fd, clap_posix_fd_flags_t flags) -> bool
+    {
+        auto& fds = from (h).fds;
+        const auto found = fds.find (fd);
+
+        if (found == fds.end())
+            return false;
+
+        found->second = flags;
+        return true;
+    };
+    fdSupport.unregister_fd = [] (const clap_host_t* h, int fd) -> bool
+    {
+        auto& self = from (h);
+        ++self.fdUnregistrations;
+        return self.fds.erase (fd) == 1;
+    };
+
+    gui.resize_hints_changed = [] (const clap_host_t*) {};
+    gui.request_resize = [] (const clap_host_t* h, uint32_t width, uint32_t height) -> bool
+    {
+        from (h).resizeRequests.emplace_back (width, height);
+        return true;
+    };
+    gui.request_show = [] (const clap_host_t*) -> bool { return false; };
+    gui.request_hide = [] (const clap_host_t*) -> bool { return false; };
+    gui.closed = [] (const clap_host_t*, bool) {};
 }
 
 TestHost& TestHost::from (const clap_host_t* h)
@@ -131,6 +165,12 @@ const void* TestHost::getExtension (const clap_host_t* h, const char* id)
 
     if (self.features.offersTimerSupport && std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)
         return &self.timerSupport;
+
+    if (self.features.offersPosixFdSupport && std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)
+        return &self.fdSupport;
+
+    if (self.features.offersGui && std::strcmp (id, CLAP_EXT_GUI) == 0)
+        return &self.gui;
 
     return nullptr;
 }

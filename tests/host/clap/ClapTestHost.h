@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,8 @@ struct HostFeatures
     bool offersTimerSupport = true;
     bool offersParams = true;
     bool offersLatency = true;
+    bool offersGui = false;
+    bool offersPosixFdSupport = false;
 };
 
 /** The host side: records every request the plug-in makes. */
@@ -66,6 +69,7 @@ public:
     clap_host_params_t& paramsFunctions() noexcept { return params; }
     clap_host_latency_t& latencyFunctions() noexcept { return latency; }
     clap_host_timer_support_t& timerFunctions() noexcept { return timerSupport; }
+    clap_host_posix_fd_support_t& fdFunctions() noexcept { return fdSupport; }
 
     std::atomic<int> restartRequests { 0 };
     std::atomic<int> flushRequests { 0 };
@@ -76,6 +80,15 @@ public:
     /** Timers the plug-in registered and has not unregistered: (id, period in ms). */
     std::vector<std::pair<clap_id, uint32_t>> timers;
 
+    /** File descriptors the plug-in registered and has not unregistered, with their flags. */
+    std::map<int, clap_posix_fd_flags_t> fds;
+    std::atomic<int> fdRegistrations { 0 };
+    std::atomic<int> fdUnregistrations { 0 };
+
+    /** The editor's requests: sizes it asked for (the host accepts them), shows, hides. */
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
+    std::atomic<int> mainThreadCallbackRequests { 0 };
+
 private:
     static const void* getExtension (const clap_host_t* host, const char* id);
     static TestHost& from (const clap_host_t* host);
@@ -85,6 +98,8 @@ private:
     clap_host_params_t params {};
     clap_host_latency_t latency {};
     clap_host_timer_support_t timerSupport {};
+    clap_host_posix_fd_support_t fdSupport {};
+    clap_host_gui_t gui {};
     clap_id nextTimerId = 1;
 };
 

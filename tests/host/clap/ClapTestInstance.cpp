@@ -1,5 +1,7 @@
 #include "host/clap/ClapTestInstance.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -205,6 +207,72 @@ Channels PluginInstance::render (const Channels& input, uint32_t blockSize, bool
 }
 
 //==============================================================================
+ProcessingThread::ProcessingThread (PluginInstance& instance, uint32_t blockSize)
+    : thread ([this, &instance, blockSize] { run (instance, blockSize); })
+{
+}
+
+ProcessingThread::~ProcessingThread()
+{
+    keepRunning.store (false);
+    thread.join();
+}
+
+void ProcessingThread::setParam (clap_id paramId, double plainValue)
+{
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    pending.emplace_back (paramId, plainValue);
+    seenByHost[paramId] = plainValue;
+}
+
+double ProcessingThread::hostView (clap_id paramId)
+{
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    const auto found = seenByHost.find (paramId);
+    return found != seenByHost.end() ? found->second : std::numeric_limits<double>::quiet_NaN();
+}
+
+void ProcessingThread::run (PluginInstance& instance, uint32_t blockSize)
+{
+    const auto input = makeNoise (2, blockSize, 0.25f, 5);
+    Channels output (2, std::vector<float> (blockSize));
+
+    while (keepRunning.load())
+    {
+        EventLists events;
+        {
+            const std::lock_guard<std::mutex> lock (pendingLock);
+
+            for (const auto& [id, value] : pending)
+                events.addParamValue (id, value);
+
+            pending.clear();
+        }
+
+        if (instance.process (input, output, 0, blockSize, &events) != CLAP_PROCESS_CONTINUE)
+            isWell.store (false);
+
+        {
+            const std::lock_guard<std::mutex> lock (pendingLock);
+
+            for (const auto& event : events.pushed())
+                if (event.type == CLAP_EVENT_PARAM_VALUE)
+                    seenByHost[event.paramId] = event.value;
+        }
+
+        for (const auto& channel : output)
+            for (const float sample : channel)
+                if (! std::isfinite (sample))
+                    isWell.store (false);
+
+        ++processed;
+        // Roughly real time for a 512-sample block at 48 kHz would be 10 ms; a little faster
+        // keeps the test short without starving the main thread.
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+}
+
+//==============================================================================
 bool runTimersUntil (const PluginInstance& instance, const TestHost& host, const std::function<bool()>& condition,
                      std::chrono::milliseconds limit)
 {
@@ -216,6 +284,57 @@ bool runTimersUntil (const PluginInstance& instance, const TestHost& host, const
             timers->on_timer (instance.get(), timer.first);
 
     return condition();
+}
+
+int pumpRegisteredFds (const PluginInstance& instance, const TestHost& host, int waitMs)
+{
+    const auto* fdSupport = instance.extension<clap_plugin_posix_fd_support_t> (CLAP_EXT_POSIX_FD_SUPPORT);
+
+    if (fdSupport == nullptr || host.fds.empty())
+        return 0;
+
+    // A copy: the plug-in may register or unregister descriptors from inside on_fd.
+    std::vector<pollfd> watched;
+
+    for (const auto& [fd, flags] : host.fds)
+    {
+        short events = 0;
+
+        if ((flags & CLAP_POSIX_FD_READ) != 0)
+            events |= POLLIN;
+
+        if ((flags & CLAP_POSIX_FD_WRITE) != 0)
+            events |= POLLOUT;
+
+        watched.push_back ({ fd, events, 0 });
+    }
+
+    if (poll (watched.data(), watched.size(), waitMs) <= 0)
+        return 0;
+
+    int dispatched = 0;
+
+    for (const auto& entry : watched)
+    {
+        clap_posix_fd_flags_t happened = 0;
+
+        if ((entry.revents & POLLIN) != 0)
+            happened |= CLAP_POSIX_FD_READ;
+
+        if ((entry.revents & POLLOUT) != 0)
+            happened |= CLAP_POSIX_FD_WRITE;
+
+        if ((entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            happened |= CLAP_POSIX_FD_ERROR;
+
+        if (happened != 0 && host.fds.count (entry.fd) == 1)
+        {
+            fdSupport->on_fd (instance.get(), entry.fd, happened);
+            ++dispatched;
+        }
+    }
+
+    return dispatched;
 }
 
 std::size_t peakIndex (const std::vector<float>& channel, std::size_t from)

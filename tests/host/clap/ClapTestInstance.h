@@ -5,8 +5,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace brindlewood::quenchlet::test
@@ -82,11 +87,52 @@ private:
     EventLists idleEvents;
 };
 
+/** A host's audio thread: processes blocks of noise on an active instance until destroyed, and
+    hands parameter changes from the main thread to the plug-in with the next block (as CLAP
+    wants them while the instance is active). */
+class ProcessingThread
+{
+public:
+    ProcessingThread (PluginInstance& instance, uint32_t blockSize);
+    ~ProcessingThread();
+    ProcessingThread (const ProcessingThread&) = delete;
+    ProcessingThread& operator= (const ProcessingThread&) = delete;
+
+    /** Queues a parameter change for the next block. Main thread. */
+    void setParam (clap_id paramId, double plainValue);
+
+    /** The host's view of a parameter: the last value it set or the plug-in reported in a block
+        (NaN before either). Main thread. */
+    double hostView (clap_id paramId);
+
+    /** Blocks processed so far. */
+    int blocks() const noexcept { return processed.load(); }
+
+    /** True while every output sample so far was finite and every block succeeded. */
+    bool allWell() const noexcept { return isWell.load(); }
+
+private:
+    void run (PluginInstance& instance, uint32_t blockSize);
+
+    std::mutex pendingLock;
+    std::vector<std::pair<clap_id, double>> pending;
+    std::map<clap_id, double> seenByHost;
+    std::atomic<bool> keepRunning { true };
+    std::atomic<int> processed { 0 };
+    std::atomic<bool> isWell { true };
+    std::thread thread;
+};
+
 /** Calls the plug-in's timers as a host's main loop would until condition() holds or limit has
     passed, and returns condition(). JUCE's timers follow the wall clock, so a test that needs
     them to fire has to keep the loop going for a while. */
 bool runTimersUntil (const PluginInstance& instance, const TestHost& host, const std::function<bool()>& condition,
                      std::chrono::milliseconds limit = std::chrono::seconds (5));
+
+/** One turn of a host's main loop over the descriptors the plug-in registered: waits up to
+    waitMs for any to be ready and calls on_fd for each ready one with what happened. Returns how
+    many were dispatched. */
+int pumpRegisteredFds (const PluginInstance& instance, const TestHost& host, int waitMs = 5);
 
 /** Index of the sample of largest magnitude in channel, from `from` on. */
 std::size_t peakIndex (const std::vector<float>& channel, std::size_t from = 0);
