@@ -123,7 +123,7 @@ TEST (DesktopServices, LaunchingRefusesEmptyArguments)
     EXPECT_FALSE (launchWithoutShell ({ "xdg-open", "" }));
 }
 
-TEST (DesktopServices, TheSystemClipboardHoldsTheCopiedText)
+TEST (DesktopServicesOnDisplay, TheSystemClipboardHoldsTheCopiedText)
 {
     QUENCHLET_REQUIRE_DISPLAY();
     const juce::String text = "line one\nline two\n\n";

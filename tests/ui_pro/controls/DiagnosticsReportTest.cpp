@@ -302,7 +302,7 @@ TEST_F (SystemDialog, CancellingReportsNoFile)
 // ---------------------------------------------------------------------------------------------
 // The system clipboard
 
-TEST (DiagnosticsClipboard, CopyPutsTheReportOnTheClipboardUnchanged)
+TEST (DiagnosticsClipboardOnDisplay, CopyPutsTheReportOnTheClipboardUnchanged)
 {
     QUENCHLET_REQUIRE_DISPLAY();
     supportfixtures::RecordingServices recorded;

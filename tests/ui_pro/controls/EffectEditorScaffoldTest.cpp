@@ -625,7 +625,7 @@ namespace
 {
 
 // Real mouse input through a window's peer: needs an X display (Xvfb in CI).
-TEST (EffectEditorScaffoldInAWindow, RealClicksAndDragsAreOneStepEachAndDisabledControlsIgnoreThem)
+TEST (EffectEditorScaffoldOnDisplay, RealClicksAndDragsAreOneStepEachAndDisabledControlsIgnoreThem)
 {
     QUENCHLET_REQUIRE_DISPLAY();
 

@@ -516,7 +516,10 @@ TEST_F (ChartOverlayTest, SettersRepaintOnlyOnChangesExceptTheColours)
 }
 
 // The up-down cursor over a mix tag needs the real pointer position: a window on the X display.
-TEST_F (ChartOverlayTest, MixTagsShowTheUpDownCursor)
+// A real window: it takes its turn on the display with the other windowed tests.
+class ChartOverlayOnDisplay : public ChartOverlayTest {};
+
+TEST_F (ChartOverlayOnDisplay, MixTagsShowTheUpDownCursor)
 {
     QUENCHLET_REQUIRE_DISPLAY();
     overlay.setBounds (40, 40, width, height);

@@ -91,7 +91,7 @@ TYPED_TEST (ToggleButtons, BodyIsLighterWhenOn)
 }
 
 // Real input through a window's peer: needs an X display (Xvfb in CI).
-TEST (ToggleButtonsInAWindow, HoverHighlightsAndAClickTogglesOnce)
+TEST (ToggleButtonsOnDisplay, HoverHighlightsAndAClickTogglesOnce)
 {
     QUENCHLET_REQUIRE_DISPLAY();
 

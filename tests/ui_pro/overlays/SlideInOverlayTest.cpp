@@ -373,7 +373,10 @@ TEST (SlideInEasing, CubicCurves)
 }
 
 // Escape pressed while the sheet has the keyboard focus travels up to the overlay.
-TEST_F (SlideInTest, EscapeFromTheFocusedSheetClosesItInARealWindow)
+// A real window: it takes its turn on the display with the other windowed tests.
+class SlideInOnDisplay : public SlideInTest {};
+
+TEST_F (SlideInOnDisplay, EscapeFromTheFocusedSheetClosesItInARealWindow)
 {
     QUENCHLET_REQUIRE_DISPLAY();
     a.setWantsKeyboardFocus (true);
