@@ -3,7 +3,19 @@
 // Hot loops of the transforms are built twice on x86-64 Linux with GCC or Clang: for the base
 // target and for AVX2 with FMA; the loader picks the one the processor supports. Helpers that
 // such a function calls are forced inline so that they are built for its target too.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && defined(__linux__)
+// ThreadSanitizer instruments the loader's resolver, which then runs before the sanitiser's
+// runtime is up and crashes the program at start: such builds take the base target only.
+#if defined(__has_feature)
+ #if __has_feature(thread_sanitizer)
+  #define QUENCHLET_THREAD_SANITIZER 1
+ #endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+ #define QUENCHLET_THREAD_SANITIZER 1
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && defined(__linux__) \
+    && ! defined(QUENCHLET_THREAD_SANITIZER)
  #define QUENCHLET_VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
  #define QUENCHLET_VECTOR_INLINE inline __attribute__ ((always_inline))
 #else
