@@ -1,4 +1,5 @@
 #include "engine/dsp/GainSmoother.h"
+#include "engine/dsp/VectorTargets.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ void GainSmoother::reset (GainSmoother& state) noexcept
             state.previous.data[k] = 1.0f;
 }
 
-void GainSmoother::process (GainSmoother& state, ConstFloatSpan target, float attackMs, float releaseMs,
+QUENCHLET_EXACT_VECTOR_CLONES void GainSmoother::process (GainSmoother& state, ConstFloatSpan target, float attackMs, float releaseMs,
                             std::int64_t frameIndex, FloatSpan out) noexcept
 {
     const auto n = state.bins;

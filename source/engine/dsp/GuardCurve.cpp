@@ -1,4 +1,5 @@
 #include "engine/dsp/GuardCurve.h"
+#include "engine/dsp/VectorTargets.h"
 
 #include "engine/dsp/SpectrumFrame.h"
 
@@ -37,7 +38,7 @@ float guardBlend (float characterGuard) noexcept
 // before). The step test is symmetric, so one set of marks serves both sweep directions.
 constexpr std::int32_t pairBlock = 16;
 
-inline void softenPair (float* row, std::int32_t j, float g) noexcept
+QUENCHLET_VECTOR_INLINE void softenPair (float* row, std::int32_t j, float g) noexcept
 {
     const float diff = row[j] - row[j + 1];
     if (diff > g)
@@ -47,7 +48,7 @@ inline void softenPair (float* row, std::int32_t j, float g) noexcept
 }
 
 // Marks pairs first..last (clipped to the row) whose step exceeds g.
-void markSteepPairs (const float* row, std::int32_t n, float g, std::int32_t first, std::int32_t last,
+QUENCHLET_VECTOR_INLINE void markSteepPairs (const float* row, std::int32_t n, float g, std::int32_t first, std::int32_t last,
                      std::uint8_t* marks) noexcept
 {
     const std::int32_t end = std::min (last, n - 2);
@@ -55,7 +56,7 @@ void markSteepPairs (const float* row, std::int32_t n, float g, std::int32_t fir
         marks[j] = static_cast<std::uint8_t> (std::fabs (row[j] - row[j + 1]) > g);
 }
 
-inline bool hasMark (const std::uint8_t* marks) noexcept
+QUENCHLET_VECTOR_INLINE bool hasMark (const std::uint8_t* marks) noexcept
 {
     static_assert (pairBlock == 2 * sizeof (std::uint64_t), "a block's marks are tested as two words");
     std::uint64_t first, second;
@@ -67,7 +68,7 @@ inline bool hasMark (const std::uint8_t* marks) noexcept
 // One softening pass in place: a step steeper than g between neighbours lifts its lower side by
 // half the excess, first sweeping up the spectrum, then down. Only ever raises values. Running
 // pairs lo..hi changes values lo..hi + 1, so pairs lo - 1..hi + 1 are marked afresh.
-void softenSteps (float* row, std::int32_t n, float g, std::uint8_t* marks) noexcept
+QUENCHLET_VECTOR_INLINE void softenSteps (float* row, std::int32_t n, float g, std::uint8_t* marks) noexcept
 {
     std::int32_t j = 0;
     for (; j + pairBlock < n; j += pairBlock)
@@ -109,7 +110,7 @@ float GuardCurve::floorGain (std::uint8_t mode, float characterGuard) noexcept
     return (1.0f - c) * guardBlend (characterGuard) + c;
 }
 
-bool GuardCurve::process (std::uint8_t mode,
+QUENCHLET_EXACT_VECTOR_CLONES bool GuardCurve::process (std::uint8_t mode,
                           std::int32_t bins,
                           const ExcessCurve& input,
                           const BandSettings& settings,

@@ -1,4 +1,5 @@
 #include "engine/dsp/LaneLink.h"
+#include "engine/dsp/VectorTargets.h"
 
 #include "engine/dsp/SpectrumFrame.h"
 
@@ -58,7 +59,7 @@ float toleranceFor (std::uint8_t mode, std::uint8_t laneMode, std::uint8_t match
 
 // Gains are in [0, 1]; a NaN means the stage before had nothing to say, so no cut.
 // Written as min then max with this argument order so that a NaN falls out as 1.
-inline float sanitiseGain (float x) noexcept
+QUENCHLET_VECTOR_INLINE float sanitiseGain (float x) noexcept
 {
     return std::max (0.0f, std::min (1.0f, x));
 }
@@ -68,7 +69,7 @@ inline float sanitiseGain (float x) noexcept
 // branch is exact, since the history holds finite values. Two passes, the tolerances first, keep
 // each loop simple enough for the compiler to vectorise.
 template <bool isLinked>
-void linkBins (const float* f, const float* e, float* newest, float* sum, float* out1, float* out2, std::int32_t n,
+QUENCHLET_EXACT_VECTOR_CLONES void linkBins (const float* f, const float* e, float* newest, float* sum, float* out1, float* out2, std::int32_t n,
                float tolerance, float divisor, float keepOld) noexcept
 {
     float averaged[maxBins];

@@ -1,4 +1,5 @@
 #include "engine/dsp/LevelTracker.h"
+#include "engine/dsp/VectorTargets.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ constexpr float minSampleRateHz = 8000.0f;
 constexpr float maxSampleRateHz = 384000.0f;
 
 // Comparisons only (no isfinite), so the bin loops vectorise: NaN, negatives and infinities give 0.
-inline float usableScore (float score) noexcept
+QUENCHLET_VECTOR_INLINE float usableScore (float score) noexcept
 {
     constexpr float largestFinite = 3.4028235e38f;
     return (score > 0.0f && score <= largestFinite) ? score : 0.0f;
@@ -76,7 +77,7 @@ void LevelTracker::reset (LevelTracker& state) noexcept
     fill (state.tracked, state.tracked.count, 0.0f);
 }
 
-ExcessCurve LevelTracker::process (LevelTracker& state, ConstFloatSpan score, std::int64_t frameIndex, FloatSpan excess) noexcept
+QUENCHLET_EXACT_VECTOR_CLONES ExcessCurve LevelTracker::process (LevelTracker& state, ConstFloatSpan score, std::int64_t frameIndex, FloatSpan excess) noexcept
 {
     const auto n = state.bins;
     if (! state.prepared || score.data == nullptr || score.count < n || excess.data == nullptr || excess.count < n

@@ -1,5 +1,7 @@
 #include "engine/dsp/LiveSliceBank.h"
 
+#include "engine/dsp/VectorTargets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -57,12 +59,15 @@ bool fillTargets (const LiveSliceBank& bank, const GainCurve& curve, float* targ
     if (! fits)
         return false;
 
+    // & rather than && keeps the check a loop that vectorises; a NaN fails it.
+    int isInRange = 1;
     for (std::int32_t b = 0; b < LiveSliceBank::bins; ++b)
     {
         const auto g = curve.gains.data[b];
-        if (! (g >= 0.0f && g <= 1.0f))
-            return false;
+        isInRange &= static_cast<int> (g >= 0.0f) & static_cast<int> (g <= 1.0f);
     }
+    if (isInRange == 0)
+        return false;
 
     for (std::int32_t f = 0; f < bank.filterCount; ++f)
     {
@@ -134,7 +139,7 @@ void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const 
 
 /** Advances a smoothed stage weight by one sample towards its solved value and returns it.
     Within snapDistance of the solved value the weight lands on it. */
-inline float advanceWeight (float& weight, float solved, float attackStep, float releaseStep) noexcept
+QUENCHLET_VECTOR_INLINE float advanceWeight (float& weight, float solved, float attackStep, float releaseStep) noexcept
 {
     const float w = weight;
     const float moved = w + (solved - w) * (solved > w ? attackStep : releaseStep);
@@ -156,6 +161,94 @@ void sanitiseStates (float* ic1, float* ic2, int count) noexcept
             ic1[f] = 0.0f;
         if (! isFinite || std::abs (ic2[f]) < stateFlushLevel)
             ic2[f] = 0.0f;
+    }
+}
+
+/** The per-sample work of LiveSliceBank::process: weight smoothing, the cascade and the
+    filter state updates of both lanes. Built for AVX2 too, where the chain's multiply-subtract
+    becomes one fused step. */
+QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, float attackStep, float releaseStep,
+                                         const float* inputLane1, const float* inputLane2,
+                                         float* outputLane1, float* outputLane2) noexcept
+{
+    // The vector loops run over all maxFilterCount entries, a count known when compiling (so
+    // they unroll into whole registers); the entries at and above filterCount are inert.
+    constexpr int padded = LiveSliceBank::maxFilterCount;
+    const int count = bank.filterCount;
+    const float* __restrict a1 = bank.a1;
+    const float* __restrict a2 = bank.a2;
+    const float* __restrict a3 = bank.a3;
+    const float* __restrict k = bank.k;
+    const float* __restrict stageTarget1 = bank.stageTarget1;
+    const float* __restrict stageTarget2 = bank.stageTarget2;
+    float* __restrict weight1 = bank.weight1;
+    float* __restrict weight2 = bank.weight2;
+    float* __restrict ic1Lane1 = bank.ic1Lane1;
+    float* __restrict ic2Lane1 = bank.ic2Lane1;
+    float* __restrict ic1Lane2 = bank.ic1Lane2;
+    float* __restrict ic2Lane2 = bank.ic2Lane2;
+
+    // Per sample, only the chain through the filters is serial; everything else runs across
+    // filters in loops that vectorise. The band-pass v1 = a1 ic1 + a2 (y - ic2) splits into
+    // a2 y + c with c = a1 ic1 - a2 ic2 known before y, so each stage y - w k v1 becomes one
+    // multiply-subtract on the chain: y = alpha y - beta. k turns the SVF's band-pass v1 (peak
+    // gain Q) into the unity-peak band-pass; inert padding filters have k = 0 and all-zero
+    // coefficients, so their weight and states stay 0.
+    alignas (32) float alpha1[padded], beta1[padded], offset1[padded], stageIn1[padded] {};
+    alignas (32) float alpha2[padded], beta2[padded], offset2[padded], stageIn2[padded] {};
+
+    for (std::int32_t i = 0; i < n; ++i)
+    {
+        // The weights glide to their solved values per sample instead of stepping with every curve.
+        for (int f = 0; f < padded; ++f)
+        {
+            const float w1 = k[f] * advanceWeight (weight1[f], stageTarget1[f], attackStep, releaseStep);
+            const float c1 = a1[f] * ic1Lane1[f] - a2[f] * ic2Lane1[f];
+            alpha1[f] = 1.0f - w1 * a2[f];
+            beta1[f] = w1 * c1;
+            offset1[f] = c1;
+
+            const float w2 = k[f] * advanceWeight (weight2[f], stageTarget2[f], attackStep, releaseStep);
+            const float c2 = a1[f] * ic1Lane2[f] - a2[f] * ic2Lane2[f];
+            alpha2[f] = 1.0f - w2 * a2[f];
+            beta2[f] = w2 * c2;
+            offset2[f] = c2;
+        }
+
+        // The filters run in series, each removing its share from what the previous ones left:
+        // every stage is x - w * bandpass(x) with a positive-real band-pass of peak gain 1 and
+        // 0 <= w <= 1, whose magnitude never exceeds 1, so neither does the cascade's. (Summed in
+        // parallel, the quadrature tails of the wide low slices add up to a boost of about
+        // 0.14 dB near 0.26 fs when every slice cuts.) Both lanes share the loop.
+        float y1 = std::isfinite (inputLane1[i]) ? inputLane1[i] : 0.0f;
+        float y2 = std::isfinite (inputLane2[i]) ? inputLane2[i] : 0.0f;
+        for (int f = 0; f < count; ++f)
+        {
+            stageIn1[f] = y1;
+            y1 = alpha1[f] * y1 - beta1[f];
+            stageIn2[f] = y2;
+            y2 = alpha2[f] * y2 - beta2[f];
+        }
+        outputLane1[i] = y1;
+        outputLane2[i] = y2;
+
+        // Trapezoidal state-variable filter update (A. Simper, Cytomic, "SvfLinearTrapOptimised2"):
+        // v3 = x - ic2, v1 = a1 ic1 + a2 v3, v2 = ic2 + a2 ic1 + a3 v3, ic1 = 2 v1 - ic1,
+        // ic2 = 2 v2 - ic2, with x the stage's input.
+        for (int f = 0; f < padded; ++f)
+        {
+            const float v3a = stageIn1[f] - ic2Lane1[f];
+            const float v1a = a2[f] * stageIn1[f] + offset1[f];
+            const float v2a = ic2Lane1[f] + a2[f] * ic1Lane1[f] + a3[f] * v3a;
+            ic1Lane1[f] = 2.0f * v1a - ic1Lane1[f];
+            ic2Lane1[f] = 2.0f * v2a - ic2Lane1[f];
+
+            const float v3b = stageIn2[f] - ic2Lane2[f];
+            const float v1b = a2[f] * stageIn2[f] + offset2[f];
+            const float v2b = ic2Lane2[f] + a2[f] * ic1Lane2[f] + a3[f] * v3b;
+            ic1Lane2[f] = 2.0f * v1b - ic1Lane2[f];
+            ic2Lane2[f] = 2.0f * v2b - ic2Lane2[f];
+        }
     }
 }
 } // namespace
@@ -246,6 +339,7 @@ bool LiveSliceBank::setup (std::uint8_t modeToUse, float sampleRateHz) noexcept
 void LiveSliceBank::reset() noexcept
 {
     lastFrameIndex = -1;
+    hasSolved = false;
     std::fill (std::begin (target1), std::end (target1), 1.0f);
     std::fill (std::begin (target2), std::end (target2), 1.0f);
     for (auto* values : { stageTarget1, stageTarget2, weight1, weight2, ic1Lane1, ic2Lane1, ic1Lane2, ic2Lane2 })
@@ -280,78 +374,22 @@ void LiveSliceBank::process (const LiveSliceParams& params,
     if (fillTargets (*this, gainsLane1, target1))
         lastFrameIndex = gainsLane1.frameIndex;
     fillTargets (*this, gainsLane2, target2);
-    solveStageWeights (*this, target1, target2, stageTarget1, stageTarget2);
+    // The solve depends on nothing but the targets, so unchanged targets keep their weights.
+    if (! hasSolved || ! std::equal (target1, target1 + sliceCount, solvedFor1)
+        || ! std::equal (target2, target2 + sliceCount, solvedFor2))
+    {
+        solveStageWeights (*this, target1, target2, stageTarget1, stageTarget2);
+        std::copy (std::begin (target1), std::end (target1), solvedFor1);
+        std::copy (std::begin (target2), std::end (target2), solvedFor2);
+        hasSolved = true;
+    }
 
     // One-pole smoothing per sample: coefficient 1 - exp(-1 / (time * fs)).
     const double fs = static_cast<double> (sampleRate);
     const float attackStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.attackMs / msPerSecond * fs)));
     const float releaseStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.releaseMs / msPerSecond * fs)));
 
-    const int count = filterCount;
-    const int padded = paddedFilterCount;
-
-    // Per sample, only the chain through the filters is serial; everything else runs across
-    // filters in loops that vectorise. The band-pass v1 = a1 ic1 + a2 (y - ic2) splits into
-    // a2 y + c with c = a1 ic1 - a2 ic2 known before y, so each stage y - w k v1 becomes one
-    // multiply-subtract on the chain: y = alpha y - beta. k turns the SVF's band-pass v1 (peak
-    // gain Q) into the unity-peak band-pass; inert padding filters have k = 0 and all-zero
-    // coefficients, so their weight and states stay 0.
-    alignas (32) float alpha1[sliceCount], beta1[sliceCount], offset1[sliceCount], stageIn1[sliceCount] {};
-    alignas (32) float alpha2[sliceCount], beta2[sliceCount], offset2[sliceCount], stageIn2[sliceCount] {};
-
-    for (std::int32_t i = 0; i < n; ++i)
-    {
-        // The weights glide to their solved values per sample instead of stepping with every curve.
-        for (int f = 0; f < padded; ++f)
-        {
-            const float w1 = k[f] * advanceWeight (weight1[f], stageTarget1[f], attackStep, releaseStep);
-            const float c1 = a1[f] * ic1Lane1[f] - a2[f] * ic2Lane1[f];
-            alpha1[f] = 1.0f - w1 * a2[f];
-            beta1[f] = w1 * c1;
-            offset1[f] = c1;
-
-            const float w2 = k[f] * advanceWeight (weight2[f], stageTarget2[f], attackStep, releaseStep);
-            const float c2 = a1[f] * ic1Lane2[f] - a2[f] * ic2Lane2[f];
-            alpha2[f] = 1.0f - w2 * a2[f];
-            beta2[f] = w2 * c2;
-            offset2[f] = c2;
-        }
-
-        // The filters run in series, each removing its share from what the previous ones left:
-        // every stage is x - w * bandpass(x) with a positive-real band-pass of peak gain 1 and
-        // 0 <= w <= 1, whose magnitude never exceeds 1, so neither does the cascade's. (Summed in
-        // parallel, the quadrature tails of the wide low slices add up to a boost of about
-        // 0.14 dB near 0.26 fs when every slice cuts.) Both lanes share the loop.
-        float y1 = std::isfinite (inputLane1[i]) ? inputLane1[i] : 0.0f;
-        float y2 = std::isfinite (inputLane2[i]) ? inputLane2[i] : 0.0f;
-        for (int f = 0; f < count; ++f)
-        {
-            stageIn1[f] = y1;
-            y1 = alpha1[f] * y1 - beta1[f];
-            stageIn2[f] = y2;
-            y2 = alpha2[f] * y2 - beta2[f];
-        }
-        outputLane1[i] = y1;
-        outputLane2[i] = y2;
-
-        // Trapezoidal state-variable filter update (A. Simper, Cytomic, "SvfLinearTrapOptimised2"):
-        // v3 = x - ic2, v1 = a1 ic1 + a2 v3, v2 = ic2 + a2 ic1 + a3 v3, ic1 = 2 v1 - ic1,
-        // ic2 = 2 v2 - ic2, with x the stage's input.
-        for (int f = 0; f < padded; ++f)
-        {
-            const float v3a = stageIn1[f] - ic2Lane1[f];
-            const float v1a = a2[f] * stageIn1[f] + offset1[f];
-            const float v2a = ic2Lane1[f] + a2[f] * ic1Lane1[f] + a3[f] * v3a;
-            ic1Lane1[f] = 2.0f * v1a - ic1Lane1[f];
-            ic2Lane1[f] = 2.0f * v2a - ic2Lane1[f];
-
-            const float v3b = stageIn2[f] - ic2Lane2[f];
-            const float v1b = a2[f] * stageIn2[f] + offset2[f];
-            const float v2b = ic2Lane2[f] + a2[f] * ic1Lane2[f] + a3[f] * v3b;
-            ic1Lane2[f] = 2.0f * v1b - ic1Lane2[f];
-            ic2Lane2[f] = 2.0f * v2b - ic2Lane2[f];
-        }
-    }
+    runCascade (*this, n, attackStep, releaseStep, inputLane1, inputLane2, outputLane1, outputLane2);
 
     sanitiseStates (ic1Lane1, ic2Lane1, paddedFilterCount);
     sanitiseStates (ic1Lane2, ic2Lane2, paddedFilterCount);

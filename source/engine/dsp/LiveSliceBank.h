@@ -64,7 +64,7 @@ struct LiveSliceBank
 
     /** Filters n samples of both lanes through the cascade (see above); with every gain 1 the
         output equals the input exactly. Targets come from the two gain curves; the stage gains
-        that meet them are solved once per call, and the stages' weights follow them per sample
+        that meet them are solved once per call (and only when the targets changed), and the stages' weights follow them per sample
         with the attack time (deeper cut) or the release time and land on them once within
         1e-5. Nothing is written when n <= 0 or a pointer is null. When the bank is not
         prepared, sampleRate or bins do not match setup, or the times are not finite and
@@ -123,6 +123,9 @@ struct LiveSliceBank
     alignas (32) float target2[sliceCount] {};
     alignas (32) float stageTarget1[sliceCount] {};  // solved stage weights w, 0..1
     alignas (32) float stageTarget2[sliceCount] {};
+    alignas (32) float solvedFor1[sliceCount] {};    // the targets stageTarget1/2 were solved for
+    alignas (32) float solvedFor2[sliceCount] {};
+    bool hasSolved = false;                          // false: stageTarget1/2 need solving afresh
     alignas (32) float weight1[sliceCount] {};       // smoothed stage weights w, 0..1
     alignas (32) float weight2[sliceCount] {};
     alignas (32) float ic1Lane1[sliceCount] {};

@@ -1,4 +1,5 @@
 #include "engine/dsp/ReductionLimiter.h"
+#include "engine/dsp/VectorTargets.h"
 
 #include "engine/dsp/GuardCurve.h"
 #include "engine/dsp/SpectrumFrame.h"
@@ -33,7 +34,7 @@ constexpr float guardToShrink = 0.01f * 0.5f;   // guard 100 % halves step and b
 constexpr std::int32_t pairBlock = 16;
 
 // Marks pairs first..last (clipped) where either sweep's rule would raise a value.
-void markSteepSteps (const float* p, std::int32_t n, float g, std::int32_t first, std::int32_t last,
+QUENCHLET_VECTOR_INLINE void markSteepSteps (const float* p, std::int32_t n, float g, std::int32_t first, std::int32_t last,
                      std::uint8_t* marks) noexcept
 {
     const std::int32_t end = std::min (last, n - 2);
@@ -41,7 +42,7 @@ void markSteepSteps (const float* p, std::int32_t n, float g, std::int32_t first
         marks[k] = static_cast<std::uint8_t> (p[k] - g > p[k + 1]) | static_cast<std::uint8_t> (p[k + 1] - g > p[k]);
 }
 
-inline bool hasMark (const std::uint8_t* marks) noexcept
+QUENCHLET_VECTOR_INLINE bool hasMark (const std::uint8_t* marks) noexcept
 {
     static_assert (pairBlock == 2 * sizeof (std::uint64_t), "a block's marks are tested as two words");
     std::uint64_t first, second;
@@ -51,7 +52,7 @@ inline bool hasMark (const std::uint8_t* marks) noexcept
 }
 
 // Running pairs lo..hi changes values lo..hi + 1, so pairs lo - 1..hi + 1 are marked afresh.
-void limitSlope (float* p, std::int32_t n, float g) noexcept
+QUENCHLET_EXACT_VECTOR_CLONES void limitSlope (float* p, std::int32_t n, float g) noexcept
 {
     std::uint8_t marks[maxBins];
     markSteepSteps (p, n, g, 0, n - 2, marks);
@@ -85,7 +86,7 @@ void limitSlope (float* p, std::int32_t n, float g) noexcept
 // Holds the average reduction of each bin over `frames` frames (this one included) within the
 // budget, given what the other kept frames already spent: the running sum less the row about to be
 // replaced (keepOld 1 once the history is full, else 0; exact, as the history is finite).
-void applyBudget (float* p, const float* replaced, const float* sum, std::int32_t n, float keepOld, float frames,
+QUENCHLET_EXACT_VECTOR_CLONES void applyBudget (float* p, const float* replaced, const float* sum, std::int32_t n, float keepOld, float frames,
                   float budget) noexcept
 {
     // Two loops, each simple enough for the compiler to vectorise.

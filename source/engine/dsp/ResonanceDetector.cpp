@@ -1,4 +1,5 @@
 #include "engine/dsp/ResonanceDetector.h"
+#include "engine/dsp/VectorTargets.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -45,7 +46,7 @@ void clearArrays (ResonanceDetector& state) noexcept
 // Mean over the window k-R..k+R clipped to the spectrum, divided by its actual length. The
 // interior has a fixed window length, so that loop vectorises.
 template <int R>
-void computeLocalMeans (const float* x, float* mean, std::int32_t n) noexcept
+QUENCHLET_VECTOR_INLINE void computeLocalMeans (const float* x, float* mean, std::int32_t n) noexcept
 {
     const auto clippedMean = [x, n] (std::int32_t k) noexcept
     {
@@ -74,7 +75,7 @@ void computeLocalMeans (const float* x, float* mean, std::int32_t n) noexcept
         mean[k] = clippedMean (k);
 }
 
-void localMeansForMode (std::uint8_t mode, const float* x, float* mean, std::int32_t n) noexcept
+QUENCHLET_VECTOR_INLINE void localMeansForMode (std::uint8_t mode, const float* x, float* mean, std::int32_t n) noexcept
 {
     // Local-mean radius in bins: Live 2, Quality/Studio 3, Deep 4.
     switch (mode)
@@ -86,7 +87,7 @@ void localMeansForMode (std::uint8_t mode, const float* x, float* mean, std::int
 }
 
 // The range checks use & rather than && so that the loops vectorise; a NaN fails every one.
-bool allInUnitRange (const float* x, std::int32_t n) noexcept
+QUENCHLET_VECTOR_INLINE bool allInUnitRange (const float* x, std::int32_t n) noexcept
 {
     int ok = 1;
     for (std::int32_t k = 0; k < n; ++k)
@@ -94,7 +95,7 @@ bool allInUnitRange (const float* x, std::int32_t n) noexcept
     return ok != 0;
 }
 
-bool allFiniteNonNegative (const float* x, std::int32_t n) noexcept
+QUENCHLET_VECTOR_INLINE bool allFiniteNonNegative (const float* x, std::int32_t n) noexcept
 {
     int ok = 1;
     for (std::int32_t k = 0; k < n; ++k)
@@ -104,7 +105,7 @@ bool allFiniteNonNegative (const float* x, std::int32_t n) noexcept
 
 // Largest of non-negative finite floats: their bit patterns order like the values, and an
 // integer maximum vectorises where a float one may not under strict floating-point rules.
-float largestNonNegative (const float* x, std::int32_t n) noexcept
+QUENCHLET_VECTOR_INLINE float largestNonNegative (const float* x, std::int32_t n) noexcept
 {
     std::int32_t largestBits = 0;
     for (std::int32_t k = 0; k < n; ++k)
@@ -154,7 +155,7 @@ void ResonanceDetector::reset (ResonanceDetector& state) noexcept
         fillBinFrequencies (state);
 }
 
-DetectorOutput ResonanceDetector::process (ResonanceDetector& state,
+QUENCHLET_EXACT_VECTOR_CLONES DetectorOutput ResonanceDetector::process (ResonanceDetector& state,
                                            const BandSettings& settings,
                                            std::uint8_t mode,
                                            const SpectrumFrame& frame,
@@ -249,7 +250,7 @@ DetectorOutput ResonanceDetector::process (ResonanceDetector& state,
     return out;
 }
 
-bool ResonanceDetector::validateState (const ResonanceDetector& state) noexcept
+QUENCHLET_EXACT_VECTOR_CLONES bool ResonanceDetector::validateState (const ResonanceDetector& state) noexcept
 {
     if (! state.prepared || state.mode >= modeCount || ! isUsableRate (state.sampleRate))
         return false;
