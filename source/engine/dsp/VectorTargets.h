@@ -27,7 +27,8 @@
 // multiply-add is fused, so both builds round every step alike and the AVX2 one only does more
 // of them at once. GCC only (Clang takes no per-function contraction setting); elsewhere the
 // functions are built once.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && defined(__linux__)
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && defined(__linux__) \
+    && ! defined(QUENCHLET_THREAD_SANITIZER)
  #define QUENCHLET_EXACT_VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default"), optimize ("fp-contract=off")))
 #else
  #define QUENCHLET_EXACT_VECTOR_CLONES
