@@ -1,5 +1,11 @@
 #pragma once
 
+#include "helpers/HostWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -65,6 +71,65 @@ inline std::string formatLineOf (const std::string& report)
     }
 
     return {};
+}
+
+/** How a test host lets the user's header session run: the host's own ways to wait and to look. */
+struct HostedEditorSession
+{
+    /** Runs the host until `condition` holds or `limit` passed; true when it held. */
+    std::function<bool (const std::function<bool()>& condition, std::chrono::milliseconds limit)> pumpUntil;
+    /** Runs the host for one short slice (while the clipboard is read). */
+    std::function<void()> pumpOnce;
+    /** Whether the host sees the sensitivity at its value when the editor opened. */
+    std::function<bool()> hostSeesOpened;
+    /** Whether the host sees the sensitivity at the value the host moved it to. */
+    std::function<bool()> hostSeesMoved;
+};
+
+/** The user's session at the header, with real clicks, after the host moved the sensitivity
+    while the editor was open (so slot A holds the moved value): B, B again, A, INIT, undo, redo,
+    each checked where the host sees the parameter; then the support sheet's report is copied
+    through the menu and its format line returned. */
+inline std::string clickThroughTheHeader (brindlewood::test::HostWindow& window, const HostedEditorSession& host)
+{
+    constexpr std::chrono::milliseconds settle { 300 };
+    constexpr std::chrono::milliseconds patience { 10000 };
+    const auto waitFor = [&] (const std::function<bool()>& condition) { return host.pumpUntil (condition, patience); };
+    const auto idle = [&] { host.pumpUntil ([] { return false; }, settle); };
+
+    window.click (slotB.x, slotB.y);
+    EXPECT_TRUE (waitFor (host.hostSeesOpened)) << "B brings back the state at opening";
+
+    window.click (slotB.x, slotB.y);
+    idle();
+    EXPECT_TRUE (host.hostSeesOpened()) << "clicking the active slot changes nothing";
+
+    window.click (slotA.x, slotA.y);
+    EXPECT_TRUE (waitFor (host.hostSeesMoved)) << "A brings back the host's change";
+
+    // INIT resets to the defaults as one undo step; undo and redo go back and forth over it.
+    window.click (initBadge.x, initBadge.y);
+    EXPECT_TRUE (waitFor (host.hostSeesOpened)) << "INIT resets";
+    window.click (undoButton.x, undoButton.y);
+    EXPECT_TRUE (waitFor (host.hostSeesMoved)) << "undo restores the value before the reset";
+    window.click (redoButton.x, redoButton.y);
+    EXPECT_TRUE (waitFor (host.hostSeesOpened)) << "redo resets again";
+
+    // The support sheet's report names the format: copied with its button, read off the clipboard.
+    window.click (menuButton.x, menuButton.y);
+    idle();
+    window.click (supportMenuRow.x, supportMenuRow.y);
+    idle();
+    window.click (copyDiagnosticsButton.x, copyDiagnosticsButton.y);
+    std::string report;
+    waitFor ([&]
+    {
+        report = window.readClipboard (host.pumpOnce, std::chrono::milliseconds (500));
+        return report.find ("Format") != std::string::npos;
+    });
+    const auto format = formatLineOf (report);
+    EXPECT_FALSE (format.empty()) << report;
+    return format;
 }
 
 } // namespace brindlewood::quenchlet::test

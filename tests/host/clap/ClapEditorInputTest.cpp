@@ -77,41 +77,13 @@ TEST_F (ClapEditorInputOnDisplay, HeaderClicksReachTheHost)
     ASSERT_TRUE (pump ([&] { return instance.value (sensitivity) == hostSensitivity; }));
 
     const auto seenByHost = [&] (double expected) { return [&audio, expected] { return audio->hostView (sensitivity) == expected; }; };
-
-    // B holds the state the editor opened with.
-    window.click (slotB.x, slotB.y);
-    EXPECT_TRUE (pump (seenByHost (defaultSensitivity))) << "B brings back the state at opening";
-    EXPECT_DOUBLE_EQ (instance.value (sensitivity), defaultSensitivity);
-
-    // Clicking the active slot again changes nothing.
-    window.click (slotB.x, slotB.y);
-    pump ([] { return false; }, std::chrono::milliseconds (300));
-    EXPECT_DOUBLE_EQ (audio->hostView (sensitivity), defaultSensitivity);
-
-    window.click (slotA.x, slotA.y);
-    EXPECT_TRUE (pump (seenByHost (hostSensitivity))) << "A brings back the host's change";
-
-    // INIT resets to the defaults as one undo step; undo and redo go back and forth over it.
-    window.click (initBadge.x, initBadge.y);
-    EXPECT_TRUE (pump (seenByHost (defaultSensitivity))) << "INIT resets";
-    window.click (undoButton.x, undoButton.y);
-    EXPECT_TRUE (pump (seenByHost (hostSensitivity))) << "undo restores the value before the reset";
-    window.click (redoButton.x, redoButton.y);
-    EXPECT_TRUE (pump (seenByHost (defaultSensitivity))) << "redo resets again";
-
-    // The support sheet's report names the format: copied with its button, read off the clipboard.
-    window.click (menuButton.x, menuButton.y);
-    pump ([] { return false; }, std::chrono::milliseconds (300));
-    window.click (supportMenuRow.x, supportMenuRow.y);
-    pump ([] { return false; }, std::chrono::milliseconds (300));
-    window.click (copyDiagnosticsButton.x, copyDiagnosticsButton.y);
-    std::string report;
-    pump ([&]
-    {
-        report = window.readClipboard ([&] { pumpRegisteredFds (instance, host); }, std::chrono::milliseconds (500));
-        return report.find ("Format") != std::string::npos;
-    });
-    EXPECT_EQ (formatLineOf (report), "CLAP") << report;
+    HostedEditorSession session;
+    session.pumpUntil = pump;
+    session.pumpOnce = [&] { pumpRegisteredFds (instance, host); };
+    session.hostSeesOpened = seenByHost (defaultSensitivity);
+    session.hostSeesMoved = seenByHost (hostSensitivity);
+    EXPECT_EQ (clickThroughTheHeader (window, session), "CLAP");
+    EXPECT_DOUBLE_EQ (instance.value (sensitivity), defaultSensitivity) << "the plug-in ends where the host sees it";
 
     EXPECT_GE (window.grab().countColours(), paintedColours);
     EXPECT_TRUE (audio->allWell());

@@ -143,37 +143,15 @@ TEST (Vst3EditorInputOnDisplay, HeaderClicksReachTheHost)
     // Let the plug-in take the change with a few blocks before the editor is used.
     pumpUntil ([] { return false; }, 300);
 
-    window.click (slotB.x, slotB.y);
-    EXPECT_TRUE (pumpUntil (hostSees (opened))) << "B brings back the state at opening";
-
-    window.click (slotB.x, slotB.y);
-    pumpUntil ([] { return false; }, 300);
-    EXPECT_TRUE (hostSees (opened)()) << "clicking the active slot changes nothing";
-
-    window.click (slotA.x, slotA.y);
-    EXPECT_TRUE (pumpUntil (hostSees (moved))) << "A brings back the host's change";
-
-    window.click (initBadge.x, initBadge.y);
-    EXPECT_TRUE (pumpUntil (hostSees (opened))) << "INIT resets";
-    window.click (undoButton.x, undoButton.y);
-    EXPECT_TRUE (pumpUntil (hostSees (moved))) << "undo restores the value before the reset";
-    window.click (redoButton.x, redoButton.y);
-    EXPECT_TRUE (pumpUntil (hostSees (opened))) << "redo resets again";
-
-    // The support sheet's report names the format: copied with its button, read off the clipboard.
-    window.click (menuButton.x, menuButton.y);
-    pumpUntil ([] { return false; }, 300);
-    window.click (supportMenuRow.x, supportMenuRow.y);
-    pumpUntil ([] { return false; }, 300);
-    window.click (copyDiagnosticsButton.x, copyDiagnosticsButton.y);
-    std::string report;
-    const auto pumpOnce = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs); };
-    pumpUntil ([&]
+    HostedEditorSession session;
+    session.pumpUntil = [] (const std::function<bool()>& condition, std::chrono::milliseconds limit)
     {
-        report = window.readClipboard (pumpOnce, std::chrono::milliseconds (500));
-        return report.find ("Format") != std::string::npos;
-    });
-    EXPECT_EQ (formatLineOf (report), "VST3") << report;
+        return pumpUntil (condition, (int) limit.count());
+    };
+    session.pumpOnce = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs); };
+    session.hostSeesOpened = hostSees (opened);
+    session.hostSeesMoved = hostSees (moved);
+    EXPECT_EQ (clickThroughTheHeader (window, session), "VST3");
 
     EXPECT_GE (window.grab().countColours(), paintedColours);
     EXPECT_TRUE (audio->allFinite.load());
