@@ -134,7 +134,6 @@ void timerTickWithRepaint (benchmark::State& state)
             running.runOneTickOfAudio();
         const auto start = juce::Time::getMillisecondCounterHiRes();
         const auto dirty = running.tick();
-        if (std::getenv ("DUMP_DIRTY")) { for (auto& r : dirty) fprintf (stderr, "%s ", r.toString().toRawUTF8()); fprintf (stderr, "\n"); }
         if (! dirty.isEmpty())
             running.paint (image, dirty);
         benchmark::ClobberMemory();
