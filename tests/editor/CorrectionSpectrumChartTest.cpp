@@ -252,11 +252,48 @@ TEST_F (ChartRepaintTest, TicksRepaintThePlotOnlyWhenTheSnapshotChanged)
     EXPECT_EQ (tickRepaintsOfChart().getBounds(), chart().getLiveArea());
 }
 
+TEST_F (ChartRepaintTest, RepaintingWhatATickAsksForGivesTheWholePicture)
+{
+    for (const auto laneMode : { 0, 1 })
+    {
+        SCOPED_TRACE (laneMode);
+        set ("lane_mode", (float) laneMode);
+        test::runAudio (*processor, source, 0.3, 512);
+        editor->runTimerTick();
+        juce::Image updated (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g (updated);
+            editor->paintEntireComponent (g, true);
+        }
+
+        test::runAudio (*processor, source, 0.1, 512);
+        log->areas.clear();
+        editor->runTimerTick();
+        ASSERT_FALSE (log->areas.isEmpty());
+        {
+            juce::Graphics g (updated);
+            g.reduceClipRegion (log->areas);
+            editor->paintEntireComponent (g, true);
+        }
+
+        juce::Image whole (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g (whole);
+            editor->paintEntireComponent (g, true);
+        }
+        int differing = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+                differing += updated.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
+}
+
 TEST_F (ChartRepaintTest, LiveAreaHoldsTheCurvesAndTheReadout)
 {
     const auto plot = chart().getPlotBounds();
     const auto live = chart().getLiveArea().toFloat();
-    EXPECT_TRUE (live.contains (plot.expanded (1.0f)));  // strokes reach 1 px beyond their points
+    EXPECT_TRUE (live.contains (plot.expanded (7.0f)));  // a 2 px stroke's mitred tips reach up to 7 px beyond its points
     EXPECT_TRUE (live.contains (juce::Rectangle<float> (plot.getRight() - 104.0f, plot.getY() + 15.0f, 100.0f, 14.0f)));
     EXPECT_GE (live.getY(), 18.0f);
 }
