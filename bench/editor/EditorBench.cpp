@@ -7,7 +7,7 @@
 
 // The editor's cost on the message thread at the design size (1672 x 868), with audio having
 // run through the processor so the charts draw live curves: a whole-window paint, the status
-// refresh of one 30 Hz timer tick, and what a tick repaints (the charts and the meters).
+// refresh of one 30 Hz timer tick, and what a tick repaints (as the editor asks for it).
 namespace
 {
 using namespace brindlewood::quenchlet;
@@ -15,48 +15,86 @@ using namespace brindlewood::quenchlet;
 constexpr int width = QuenchletEditor::canvasWidth;
 constexpr int height = QuenchletEditor::canvasHeight;
 
+/** Records every area that its children ask to repaint (a window's peer would collect them the
+    same way), in its own coordinates. Paints nothing itself. */
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return invalidate (owner != nullptr ? owner->getLocalBounds() : juce::Rectangle<int>()); }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        dirty.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::Component* owner = nullptr;
+    juce::RectangleList<int> dirty;
+};
+
 /** A processor that has run audio, with its editor open at the design size. */
 struct RunningEditor
 {
     explicit RunningEditor (int laneMode)
     {
-        test::prepareStereo (*processor, 48000.0, 512);
+        test::prepareStereo (*processor, 48000.0, blockSize);
         if (auto* parameter = processor->getValueTreeState().getParameter ("lane_mode"))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) laneMode));
-        test::PinkNoiseWithResonances source (48000.0, { 900.0, 2500.0, 5200.0 });
-        test::runAudio (*processor, source, 1.0, 512);
+        test::runAudio (*processor, source, 1.0, blockSize);
         editor = std::make_unique<QuenchletEditor> (*processor);
         editor->setSize (width, height);
+        window.setBounds (0, 0, width, height);
+        window.setVisible (true);
+        window.addAndMakeVisible (*editor);
+        recorder->owner = &window;
+        window.setCachedComponentImage (recorder);
         editor->runTimerTick();
     }
 
     ~RunningEditor()
     {
+        window.removeChildComponent (editor.get());
         editor.reset();
         processor->releaseResources();
     }
 
     /** Paints the editor into the image, limited to `area` (window coordinates). */
-    void paint (juce::Image& image, juce::Rectangle<int> area)
+    void paint (juce::Image& image, const juce::RectangleList<int>& area)
     {
         juce::Graphics g (image);
         g.reduceClipRegion (area);
         editor->paintEntireComponent (g, true);
     }
 
-    /** What one timer tick asks to repaint: the charts and the meters, in window coordinates. */
-    juce::RectangleList<int> tickDirtyArea()
+    /** The audio of one 30 Hz timer period at 48 kHz, in blocks. */
+    void runOneTickOfAudio()
     {
-        juce::RectangleList<int> area;
-        for (auto* view : std::initializer_list<juce::Component*> { &editor->getChart (0), &editor->getChart (1),
-                                                                    &editor->getInputMeters(), &editor->getOutputMeters() })
-            if (view->isVisible())
-                area.add (editor->getLocalArea (view, view->getLocalBounds()));
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocksPerTick; ++b)
+        {
+            source.fill (buffer);
+            processor->processBlock (buffer, midi);
+        }
+    }
+
+    /** Runs one timer tick and returns what it asked to repaint, in window coordinates. */
+    juce::RectangleList<int> tick()
+    {
+        recorder->dirty.clear();
+        editor->runTimerTick();
+        auto area = recorder->dirty;
+        area.consolidate();
         return area;
     }
 
+    static constexpr int blockSize = 512, blocksPerTick = 3;
     std::unique_ptr<QuenchletProcessor> processor = std::make_unique<QuenchletProcessor>();
+    test::PinkNoiseWithResonances source { 48000.0, { 900.0, 2500.0, 5200.0 } };
     std::unique_ptr<QuenchletEditor> editor;
+    juce::Component window;
+    RepaintRecorder* recorder = new RepaintRecorder();  // owned by the window
 };
 
 void wholeWindowPaint (benchmark::State& state)
@@ -65,7 +103,7 @@ void wholeWindowPaint (benchmark::State& state)
     juce::Image image (juce::Image::ARGB, width, height, true);
     for (auto _ : state)
     {
-        running.paint (image, { 0, 0, width, height });
+        running.paint (image, juce::Rectangle<int> { 0, 0, width, height });
         benchmark::ClobberMemory();
     }
 }
@@ -79,27 +117,41 @@ void timerTickStatusRefresh (benchmark::State& state)
 }
 BENCHMARK (timerTickStatusRefresh)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond)->ArgName ("laneMode");
 
+/** One timer tick and the repaint of what it invalidated. `audio` 1: the transport runs, so
+    every tick sees a new correction snapshot and new levels (the audio between ticks is not
+    timed); 0: the transport is stopped. */
 void timerTickWithRepaint (benchmark::State& state)
 {
     RunningEditor running ((int) state.range (0));
+    const bool audioRuns = state.range (1) != 0;
     juce::Image image (juce::Image::ARGB, width, height, true);
-    running.paint (image, { 0, 0, width, height });  // fills the layer caches once, as the first paint does
+    running.paint (image, juce::Rectangle<int> { 0, 0, width, height });  // fills the layer caches once, as the first paint does
     double seconds = 0.0;
+    double dirtyPixels = 0.0;
     for (auto _ : state)
     {
+        if (audioRuns)
+            running.runOneTickOfAudio();
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        running.editor->runTimerTick();
-        juce::Graphics g (image);
-        const auto dirty = running.tickDirtyArea();
-        g.reduceClipRegion (dirty);
-        running.editor->paintEntireComponent (g, true);
+        const auto dirty = running.tick();
+        if (! dirty.isEmpty())
+            running.paint (image, dirty);
         benchmark::ClobberMemory();
-        seconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        state.SetIterationTime (elapsed);
+        seconds += elapsed;
+        for (const auto& r : dirty)
+            dirtyPixels += (double) r.getWidth() * (double) r.getHeight();
     }
     // Percent of one core that 30 such ticks a second take.
     state.counters["corePercentAt30Hz"] = 100.0 * 30.0 * seconds / (double) state.iterations();
+    state.counters["dirtyKPixels"] = dirtyPixels / 1000.0 / (double) state.iterations();
 }
-BENCHMARK (timerTickWithRepaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->ArgName ("laneMode");
+BENCHMARK (timerTickWithRepaint)
+    ->ArgsProduct ({ { 0, 1 }, { 1, 0 } })
+    ->ArgNames ({ "laneMode", "audio" })
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond);
 
 /** One view painted on its own (with its children), to see where a whole-window paint goes. */
 void viewPaint (benchmark::State& state)

@@ -5,6 +5,7 @@
 #include "ui_pro/PaintLibrary.h"
 
 #include <algorithm>
+#include <cstring>
 
 // The live correction chart of a lane: a log frequency axis with its grid, the lane's level
 // line and the correction curve with its fill, from the processor's correction snapshot.
@@ -25,6 +26,10 @@ namespace
     const juce::Colour wellOutline { 0xff1a2228 };
     constexpr int titleRowHeight = 18, titleInset = 9;
     constexpr float correctionInset = 7.0f;
+    // How far the curves' strokes can reach beyond their points, with room: a mitred joint's tip
+    // may lie three stroke widths past the joint (beyond that JUCE bevels it) plus half a width,
+    // and a shape cut by the clip's edge is rasterised a little differently next to that edge.
+    constexpr int liveAreaOutset = 12;
 
     const juce::Colour titleColour { 0xff68727d };
     const juce::Colour gridColour { 0x263d4850 };
@@ -42,6 +47,25 @@ namespace
         int width;
     };
     constexpr AxisLabel axisLabels[] = { { 20.0f, "20", 24 }, { 100.0f, "100", 32 }, { 1000.0f, "1k", 28 }, { 10000.0f, "10k", 32 } };
+
+    template <typename Array>
+    bool sameValues (const Array& a, const Array& b, std::int32_t count)
+    {
+        return std::memcmp (a.data(), b.data(), sizeof (typename Array::value_type) * (size_t) count) == 0;
+    }
+
+    /** True when two snapshots would draw the same picture (bit-identical in what is drawn). */
+    bool sameCorrection (const CorrectionSnapshot& a, const CorrectionSnapshot& b)
+    {
+        if (a.valid != b.valid || a.binCount != b.binCount)
+            return false;
+        if (! a.valid)
+            return true;
+        const auto bins = std::clamp (a.binCount, 0, maxCorrectionBins);
+        return sameValues (a.binHz, b.binHz, bins) && sameValues (a.levelLane1, b.levelLane1, bins)
+            && sameValues (a.levelLane2, b.levelLane2, bins) && sameValues (a.gainLane1, b.gainLane1, bins)
+            && sameValues (a.gainLane2, b.gainLane2, bins);
+    }
 } // namespace
 
 QuenchletEditor::CorrectionSpectrumChart::CorrectionSpectrumChart (QuenchletProcessor& processorToUse)
@@ -92,12 +116,30 @@ void QuenchletEditor::CorrectionSpectrumChart::resized()
     overlay.setBounds (plot.getX(), plot.getY() - overlayBleed, plot.getWidth(), std::max (0, plot.getHeight() + 2 * overlayBleed));
 }
 
+juce::Rectangle<int> QuenchletEditor::CorrectionSpectrumChart::getLiveArea() const
+{
+    return getPlotBounds().getSmallestIntegerContainer().expanded (liveAreaOutset).getIntersection (getLocalBounds());
+}
+
+bool QuenchletEditor::CorrectionSpectrumChart::coversItsBounds() const noexcept
+{
+    const auto plot = getPlotBounds();
+    return getWidth() >= minimumChartWidth && getHeight() >= minimumChartHeight && plot.getWidth() > minimumPlotSize
+        && plot.getHeight() > minimumPlotSize;
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::refreshFromProcessor()
+{
+    processor.getCorrectionSnapshot (latest);
+    if (! hasDrawn || ! sameCorrection (latest, drawn))
+        repaint (getLiveArea());
+}
+
 void QuenchletEditor::CorrectionSpectrumChart::paint (juce::Graphics& g)
 {
-    // A local copy (about 41 kB on the stack, no allocation) that the chart keeps nothing of.
-    CorrectionSnapshot snapshot;
-    processor.getCorrectionSnapshot (snapshot);
-    paintSnapshot (g, snapshot);
+    // A copy into a record the chart owns (about 41 kB, no allocation).
+    processor.getCorrectionSnapshot (latest);
+    paintSnapshot (g, latest);
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::paintBackdrop (juce::Graphics& g) const
@@ -172,6 +214,14 @@ void QuenchletEditor::CorrectionSpectrumChart::paintSnapshot (juce::Graphics& g,
     g.drawImage (backdrop, b);
 
     buildCorrectionCurves (snapshot, plot, lane, curves);
+    // Remembered only when this paint renews all of the curves: a paint of a smaller area (a
+    // handle moved on the overlay) leaves older curves beside it, which the next tick redraws.
+    if (g.getClipBounds().contains (getLiveArea()))
+    {
+        if (&snapshot != &drawn)
+            drawn = snapshot;
+        hasDrawn = true;
+    }
     const auto secondaryText = palette()[PaletteColour::textSecondary].withAlpha (readoutAlpha);
     if (! curves.hasAudio)
     {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
 
 // How the editor's knobs and chart overlays drive the parameters, with undo transactions and
 // host gestures: one knob gesture is one unnamed transaction, one crossover drag one "Move
@@ -55,6 +58,28 @@ void QuenchletEditor::syncCrossovers()
     auto& tree = processor.getValueTreeState();
     syncChartOverlay (tree, charts[0].overlay, "lowMidHz1", "midHighHz1", "bandMixLo1", "bandMixMid1", "bandMixHi1");
     syncChartOverlay (tree, charts[1].overlay, "lowMidHz2", "midHighHz2", "bandMixLo2", "bandMixMid2", "bandMixHi2");
+}
+
+void QuenchletEditor::syncCrossoversIfChanged()
+{
+    // The overlays repaint on every sync: the timer syncs only when a parameter moved since its
+    // last sync (or a chart drag ended, after which the parameters' values win again).
+    static constexpr const char* ids[] = { "lowMidHz1", "midHighHz1", "bandMixLo1", "bandMixMid1", "bandMixHi1",
+                                           "lowMidHz2", "midHighHz2", "bandMixLo2", "bandMixMid2", "bandMixHi2" };
+    static_assert (std::size (ids) == std::tuple_size_v<decltype (timerSyncedOverlayValues)>);
+    auto& tree = processor.getValueTreeState();
+    bool changed = false;
+    for (size_t i = 0; i < std::size (ids); ++i)
+    {
+        const auto value = rawValueOr (tree, ids[i], std::numeric_limits<float>::quiet_NaN());
+        // Bitwise, so that a missing parameter (NaN) counts as unchanged once synced.
+        if (std::memcmp (&value, &timerSyncedOverlayValues[i], sizeof (float)) != 0)
+            changed = true;
+        timerSyncedOverlayValues[i] = value;
+    }
+    if (changed || ! timerSyncedOverlays)
+        syncCrossovers();
+    timerSyncedOverlays = true;
 }
 
 void QuenchletEditor::wireKnob (ui_pro::controls::KnobControl& knob, std::unique_ptr<juce::ParameterAttachment>& slot,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace brindlewood::quenchlet
 {
@@ -50,6 +51,84 @@ namespace
         ids.laneModeIndices = { 0, 1, 2, 3 };
         return ids;
     }
+
+    /** Keeps a still, opaque layer's pixels in an image, as juce::Component::setBufferedToImage
+        does, and leaves out the areas that views in front of it cover with opaque pixels of
+        their own, so that a repaint of such a view does not copy the layer's pixels first only
+        for the view to cover them. */
+    class ImageCacheWithHoles : public juce::CachedComponentImage
+    {
+    public:
+        using HoleFinder = std::function<void (juce::RectangleList<int>& holes)>;
+
+        ImageCacheWithHoles (juce::Component& ownerToUse, HoleFinder finder)
+            : owner (ownerToUse), findHoles (std::move (finder))
+        {
+        }
+
+        void paint (juce::Graphics& g) override
+        {
+            const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+            const auto bounds = owner.getLocalBounds();
+            const auto imageBounds = bounds * scale;
+            if (image.isNull() || image.getBounds() != imageBounds)
+            {
+                image = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, std::max (1, imageBounds.getWidth()),
+                                     std::max (1, imageBounds.getHeight()), ! owner.isOpaque());
+                validArea.clear();
+            }
+
+            if (! validArea.containsRectangle (bounds))
+            {
+                juce::Graphics imageGraphics (image);
+                auto& context = imageGraphics.getInternalContext();
+                context.addTransform (juce::AffineTransform::scale (scale));
+                for (const auto& valid : validArea)
+                    context.excludeClipRectangle (valid);
+                if (! owner.isOpaque())
+                {
+                    context.setFill (juce::Colours::transparentBlack);
+                    context.fillRect (bounds, true);
+                    context.setFill (juce::Colours::black);
+                }
+                owner.paintEntireComponent (imageGraphics, true);
+            }
+            validArea = bounds;
+
+            juce::Graphics::ScopedSaveState saved (g);
+            holes.clear();
+            findHoles (holes);
+            for (const auto& hole : holes)
+                g.excludeClipRegion (hole);
+            g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
+            g.drawImageTransformed (image, juce::AffineTransform::scale ((float) bounds.getWidth() / (float) imageBounds.getWidth(),
+                                                                         (float) bounds.getHeight() / (float) imageBounds.getHeight()),
+                                    false);
+        }
+
+        bool invalidateAll() override
+        {
+            validArea.clear();
+            return true;
+        }
+
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            validArea.subtract (area);
+            return true;
+        }
+
+        void releaseResources() override { image = {}; }
+
+    private:
+        juce::Component& owner;
+        HoleFinder findHoles;
+        juce::Image image;
+        juce::RectangleList<int> validArea, holes;
+    };
+
+    // Pixels a view's edge may share with the layers below it at a fractional scale.
+    constexpr int holeEdgeMargin = 2;
 } // namespace
 
 QuenchletEditor::QuenchletEditor (QuenchletProcessor& processorToUse)
@@ -94,6 +173,15 @@ QuenchletEditor::QuenchletEditor (QuenchletProcessor& processorToUse)
                                        knobAreas[0].get(), knobAreas[1].get(), knobAreas[2].get(), knobAreas[3].get() };
     for (auto* layer : stillLayers)
         layer->setBufferedToImage (true);
+    // The charts are opaque and cover the window's background where they sit; JUCE leaves out
+    // opaque siblings only, and the background lies below the canvas, not beside the charts.
+    background.setCachedComponentImage (nullptr);
+    background.setCachedComponentImage (new ImageCacheWithHoles (background, [this] (juce::RectangleList<int>& holes)
+    {
+        for (auto& chart : charts)
+            if (chart.isVisible() && chart.coversItsBounds())
+                holes.add (background.getLocalArea (&chart, chart.getLocalBounds()).reduced (holeEdgeMargin));
+    }));
 
     configureHeader();
     configureFooter();
@@ -252,11 +340,14 @@ void QuenchletEditor::timerCallback()
 
     // Host automation, a state recall or a linked lane can move the crossovers and mixes behind
     // the overlays' back: follow the parameters whenever the user is not dragging them.
-    if (! isChartDragOpen())
-        syncCrossovers();
+    if (isChartDragOpen())
+        timerSyncedOverlays = false;
+    else
+        syncCrossoversIfChanged();
 
-    charts[0].repaint();
-    charts[1].repaint();
+    for (auto& chart : charts)
+        if (chart.isVisible())
+            chart.refreshFromProcessor();
     commandController.refreshControls();
 }
 

@@ -97,11 +97,24 @@ public:
         /** The curves of the last paint that had audio. */
         const CorrectionCurves& getLastCurves() const noexcept { return curves; }
 
+        /** The part of the chart that a new snapshot changes (the plot with the width of its
+            strokes), in local coordinates. */
+        juce::Rectangle<int> getLiveArea() const;
+        /** Reads the processor's snapshot and repaints the live area when it differs from the
+            one last drawn (so a stopped transport costs no painting). The timer calls this. */
+        void refreshFromProcessor();
+        /** True when the chart covers all of its bounds with opaque pixels (it is large enough
+            to draw), so the layers below it need not be drawn there. */
+        bool coversItsBounds() const noexcept;
+
         ui_pro::controls::MultibandChartOverlay overlay;
 
     private:
         QuenchletProcessor& processor;
         CorrectionCurves curves;  // rebuilt on each paint; kept for its paths' storage
+        CorrectionSnapshot latest;  // the processor's snapshot as last read (kept off the stack)
+        CorrectionSnapshot drawn;   // the snapshot of the last paint, to tell whether a new one differs
+        bool hasDrawn = false;
         juce::Image backdrop;     // panel, titles, grid and scale, drawn once per size, caption and pixel scale
         float backdropScale = 0.0f;
 
@@ -157,6 +170,9 @@ public:
                            const char* mixLowId, const char* mixMidId, const char* mixHighId,
                            bool lane1);
     void syncCrossovers();
+    /** syncCrossovers, when a crossover or band-mix parameter changed since the last call (the
+        timer's refresh); a chart drag makes the next call sync in any case. */
+    void syncCrossoversIfChanged();
     void setParameterWithUndo (const char* parameterId, float plainValue);
     void updateLanePanels();
     /** True between the start and the end of a crossover or band-mix drag on a chart. */
@@ -264,6 +280,8 @@ private:
     std::array<std::unique_ptr<juce::ParameterAttachment>, 13> knobAttachments;
     std::unique_ptr<GlobalCluster> globalCluster;
     bool bandMixMoveOpen = false;   // between a band-mix drag's start and end
+    std::array<float, 10> timerSyncedOverlayValues {};  // crossover and mix values of the timer's last sync
+    bool timerSyncedOverlays = false;                    // false: the timer's next sync happens in any case
     bool chartEditOpen = false;     // while one chart edit sets a lane and its mirror
     std::vector<juce::RangedAudioParameter*> chartGestures; // host gestures open during a chart drag
     std::function<void (const juce::String& target)> linkOpener;

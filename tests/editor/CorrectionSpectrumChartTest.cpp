@@ -179,5 +179,146 @@ TEST_F (ChartTest, AudioThroughTheProcessorShowsLiveCorrection)
     EXPECT_GT (chart().getLastCurves().maxReductionDb, 0.05f);
 }
 
+/** Records what the views below it ask to repaint, as a window would collect it. */
+struct RepaintLog : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return invalidate ({ 0, 0, 1 << 16, 1 << 16 }); }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+};
+
+class ChartRepaintTest : public ChartTest
+{
+protected:
+    ChartRepaintTest()
+    {
+        editor->setVisible (true);
+        editor->setCachedComponentImage (log);
+        test::prepareStereo (*processor, 48000.0, 512);
+    }
+    ~ChartRepaintTest() override { editor->setCachedComponentImage (nullptr); }
+
+    /** What one timer tick asks to repaint within the chart's bounds, in chart coordinates. */
+    juce::RectangleList<int> tickRepaintsOfChart()
+    {
+        log->areas.clear();
+        editor->runTimerTick();
+        juce::RectangleList<int> inChart;
+        const auto chartArea = editor->getLocalArea (&chart(), chart().getLocalBounds());
+        for (const auto& r : log->areas)
+            if (r.intersects (chartArea))
+                inChart.add (chart().getLocalArea (editor.get(), r.getIntersection (chartArea)));
+        return inChart;
+    }
+
+    void paintChart() { (void) ui_pro::test::snapshotOf (chart()); }
+
+    RepaintLog* log = new RepaintLog();  // owned by the editor
+    test::PinkNoiseWithResonances source { 48000.0, { 2500.0 }, 0.1f, 0.3f };
+};
+
+TEST_F (ChartRepaintTest, TicksRepaintThePlotOnlyWhenTheSnapshotChanged)
+{
+    // Nothing painted yet: the first tick asks for the live area (and syncs the overlay).
+    EXPECT_TRUE (tickRepaintsOfChart().getBounds().contains (chart().getLiveArea()));
+
+    paintChart();
+    EXPECT_TRUE (tickRepaintsOfChart().isEmpty()) << "no audio since the paint";
+
+    test::runAudio (*processor, source, 0.2, 512);
+    const auto afterAudio = tickRepaintsOfChart();
+    EXPECT_EQ (afterAudio.getBounds(), chart().getLiveArea());
+    EXPECT_GE (afterAudio.getBounds().getY(), 18) << "the title row stays";
+
+    paintChart();
+    EXPECT_TRUE (tickRepaintsOfChart().isEmpty()) << "transport stopped";
+
+    // A paint of a part of the plot only (a handle moved) leaves older curves elsewhere: the
+    // next tick repaints the plot once audio has changed the snapshot.
+    test::runAudio (*processor, source, 0.2, 512);
+    {
+        juce::Image image (juce::Image::ARGB, chart().getWidth(), chart().getHeight(), true);
+        juce::Graphics g (image);
+        g.reduceClipRegion (chart().getLiveArea().withWidth (40));
+        chart().paintEntireComponent (g, true);
+    }
+    EXPECT_EQ (tickRepaintsOfChart().getBounds(), chart().getLiveArea());
+}
+
+TEST_F (ChartRepaintTest, RepaintingWhatATickAsksForGivesTheWholePicture)
+{
+    for (const auto laneMode : { 0, 1 })
+    {
+        SCOPED_TRACE (laneMode);
+        set ("lane_mode", (float) laneMode);
+        test::runAudio (*processor, source, 0.3, 512);
+        editor->runTimerTick();
+        juce::Image updated (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g (updated);
+            editor->paintEntireComponent (g, true);
+        }
+
+        test::runAudio (*processor, source, 0.1, 512);
+        log->areas.clear();
+        editor->runTimerTick();
+        ASSERT_FALSE (log->areas.isEmpty());
+        {
+            juce::Graphics g (updated);
+            g.reduceClipRegion (log->areas);
+            editor->paintEntireComponent (g, true);
+        }
+
+        juce::Image whole (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g (whole);
+            editor->paintEntireComponent (g, true);
+        }
+        int differing = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+                differing += updated.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
+}
+
+TEST_F (ChartRepaintTest, LiveAreaHoldsTheCurvesAndTheReadout)
+{
+    const auto plot = chart().getPlotBounds();
+    const auto live = chart().getLiveArea().toFloat();
+    EXPECT_TRUE (live.contains (plot.expanded (7.0f)));  // a 2 px stroke's mitred tips reach up to 7 px beyond its points
+    EXPECT_TRUE (live.contains (juce::Rectangle<float> (plot.getRight() - 104.0f, plot.getY() + 15.0f, 100.0f, 14.0f)));
+    EXPECT_GE (live.getY(), 18.0f);
+}
+
+TEST_F (ChartRepaintTest, OverlaysRepaintOnlyWhenTheirParametersMove)
+{
+    editor->runTimerTick();
+    const auto overlayArea = editor->getLocalArea (&chart().overlay, chart().overlay.getLocalBounds());
+    const auto tickTouchesOverlay = [&]
+    {
+        paintChart();
+        log->areas.clear();
+        editor->runTimerTick();
+        bool touched = false;
+        for (const auto& r : log->areas)
+            touched = touched || r.intersects (overlayArea);
+        return touched;
+    };
+    EXPECT_FALSE (tickTouchesOverlay());
+
+    set ("lowMidHz1", 400.0f);
+    EXPECT_TRUE (tickTouchesOverlay());
+    EXPECT_NEAR (chart().overlay.getLowCrossover(), 400.0f, 1.0f);
+    EXPECT_FALSE (tickTouchesOverlay());
+}
+
 } // namespace
 } // namespace brindlewood::quenchlet

@@ -19,6 +19,44 @@ using test::EditorFixture;
 //==============================================================================
 // Window size and the canvas
 
+TEST_F (EditorFixture, ChartsCoverTheBackgroundLeftOutBelowThemAtAnyScale)
+{
+    // The background is not drawn where the opaque charts sit; painted over a magenta image, no
+    // magenta may show around and under them, at whole and fractional window scales.
+    const int sizes[][2] = { { 1672, 868 }, { 1254, 651 }, { 1003, 521 } };
+    for (const auto laneMode : { 0, 1 })
+    {
+        set ("lane_mode", (float) laneMode);
+        editor->runTimerTick();
+        for (const auto& size : sizes)
+        {
+            SCOPED_TRACE (juce::String (laneMode) + " " + juce::String (size[0]));
+            editor->setSize (size[0], size[1]);
+            juce::Image image (juce::Image::ARGB, size[0], size[1], false);
+            image.clear (image.getBounds(), juce::Colours::magenta);
+            {
+                juce::Graphics g (image);
+                editor->paintEntireComponent (g, true);
+            }
+            for (int index = 0; index < 2; ++index)
+            {
+                auto& chart = editor->getChart (index);
+                if (! chart.isVisible())
+                    continue;
+                const auto area = editor->getLocalArea (&chart, chart.getLocalBounds()).expanded (3);
+                int magenta = 0;
+                for (int y = area.getY(); y < area.getBottom(); ++y)
+                    for (int x = area.getX(); x < area.getRight(); ++x)
+                    {
+                        const auto c = image.getPixelAt (x, y);
+                        magenta += (c.getRed() > 150 && c.getBlue() > 150 && c.getGreen() < 90) ? 1 : 0;
+                    }
+                EXPECT_EQ (magenta, 0) << "chart " << index;
+            }
+        }
+    }
+}
+
 TEST_F (EditorFixture, OpensAtHalfTheCanvasWithResizeLimitsAndTheFixedRatio)
 {
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 836, 434));
