@@ -6,11 +6,7 @@
 namespace brindlewood::ui_pro::controls
 {
 
-CpuUsageControl::CpuUsageControl()
-{
-    const auto& metrics = cpuUsageMetrics();
-    setSize (metrics.width, metrics.height);
-}
+CpuUsageControl::CpuUsageControl() : ReadingChip (cpuUsageMetrics(), "CPU:") {}
 
 void CpuUsageControl::setUsagePercent (float percent)
 {
@@ -21,15 +17,7 @@ void CpuUsageControl::setUsagePercent (float percent)
     repaint();
 }
 
-juce::String CpuUsageControl::getCaption() const { return "CPU:"; }
 juce::String CpuUsageControl::getValueText() const { return formatUsagePercent (usagePercent); }
-juce::String CpuUsageControl::getDisplayText() const { return getCaption() + "\n" + getValueText(); }
-
-juce::Rectangle<int> CpuUsageControl::getPreferredBounds() const
-{
-    const auto& metrics = cpuUsageMetrics();
-    return { metrics.width, metrics.height };
-}
 
 juce::String CpuUsageControl::formatUsagePercent (float percent)
 {
@@ -39,16 +27,6 @@ juce::String CpuUsageControl::formatUsagePercent (float percent)
 float CpuUsageControl::sanitiseUsagePercent (float percent)
 {
     return sanitiseChipReading (percent);
-}
-
-void CpuUsageControl::paint (juce::Graphics& g)
-{
-    const auto look = statusChipLook (cpuUsageMetrics());
-    const auto bounds = getLocalBounds();
-    const bool enabled = isEnabled();
-    paintStatusChipBody (g, bounds, look, enabled);
-    const int textWidth = std::max (bounds.getWidth() - 2 * look.textInsetX, 0);
-    drawStatusChipTexts (g, bounds, look, getCaption(), getValueText(), textWidth, enabled);
 }
 
 } // namespace brindlewood::ui_pro::controls

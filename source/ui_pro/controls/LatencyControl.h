@@ -1,13 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui_pro/controls/ReadingChip.h"
 
 namespace brindlewood::ui_pro::controls
 {
 
 /** Footer chip showing the plug-in latency: "LATENCY" over milliseconds with one decimal.
     Read-only; the owner pushes values from its status timer. Message thread only. */
-class LatencyControl : public juce::Component
+class LatencyControl : public ReadingChip
 {
 public:
     /** Latency 0 ms, sized from the tokens. */
@@ -16,23 +16,12 @@ public:
     /** Shows the latency in milliseconds (sanitised as sanitiseLatencyMs); repaints only on change. */
     void setLatencyMs (float milliseconds);
 
-    /** The caption line, "LATENCY". */
-    juce::String getCaption() const;
-    /** The stored latency, sanitised again and formatted. */
-    juce::String getValueText() const;
-    /** Caption, a line break and the value text. */
-    juce::String getDisplayText() const;
-    /** The token size at the origin. */
-    juce::Rectangle<int> getPreferredBounds() const;
-
     /** The latency sanitised and written with one decimal and " ms", e.g. "32.0 ms". */
     static juce::String formatLatencyMs (float milliseconds);
     /** Non-finite or not above 0 gives 0; above 999.9 gives 999.9. */
     static float sanitiseLatencyMs (float milliseconds);
 
-    void paint (juce::Graphics& g) override;
-    /** A chip reacts to no click. */
-    void mouseUp (const juce::MouseEvent&) override {}
+    juce::String getValueText() const override;
 
 private:
     float latencyMs = 0.0f;

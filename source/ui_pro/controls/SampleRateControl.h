@@ -1,13 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui_pro/controls/ReadingChip.h"
 
 namespace brindlewood::ui_pro::controls
 {
 
 /** Footer chip showing the host sample rate: "SR" over kilohertz with one decimal.
     Read-only; the owner pushes values from its status timer. Message thread only. */
-class SampleRateControl : public juce::Component
+class SampleRateControl : public ReadingChip
 {
 public:
     /** Rate shown before any value arrives, and for unusable values, in Hz. */
@@ -23,23 +23,12 @@ public:
     /** Shows the rate in Hz (sanitised as sanitiseSampleRate); repaints only on change. */
     void setSampleRate (double sampleRateHz);
 
-    /** The caption line, "SR". */
-    juce::String getCaption() const;
-    /** The stored rate, sanitised again and formatted. */
-    juce::String getValueText() const;
-    /** Caption, a line break and the value text. */
-    juce::String getDisplayText() const;
-    /** The token size at the origin. */
-    juce::Rectangle<int> getPreferredBounds() const;
-
     /** The rate sanitised, in kHz with one decimal and " kHz", e.g. "44.1 kHz". */
     static juce::String formatSampleRate (double sampleRateHz);
     /** Non-finite or not above 0 gives 48000; otherwise clamped to 1000..384000 Hz. */
     static double sanitiseSampleRate (double sampleRateHz);
 
-    void paint (juce::Graphics& g) override;
-    /** A chip reacts to no click. */
-    void mouseUp (const juce::MouseEvent&) override {}
+    juce::String getValueText() const override;
 
 private:
     double rateHz = defaultSampleRateHz;

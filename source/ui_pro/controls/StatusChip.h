@@ -10,7 +10,8 @@ struct OutputModeMetrics;
 
 // The look the footer's status chips share: a recessed rounded body with a 1-pixel outline,
 // a small caption line over a larger value line. The chips differ only in their metrics block
-// and texts; each is its own component and paints through these helpers.
+// and texts: the reading chips share ReadingChip, the output-mode chip paints through these
+// helpers itself.
 namespace brindlewood::ui_pro::controls
 {
 
