@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpers/TreeOnlyProcessor.h"
 #include "processor/ParameterLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -9,31 +10,8 @@
 namespace brindlewood::quenchlet::test
 {
 
-/** A processor that does nothing but own parameters: lets tests build a parameter tree
-    without the plug-in's processor. Message thread. */
-class TreeOnlyProcessor : public juce::AudioProcessor
-{
-public:
-    TreeOnlyProcessor() : juce::AudioProcessor (BusesProperties()) {}
-
-    const juce::String getName() const override { return "TreeOnly"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+/** A processor that does nothing but own parameters. */
+using TreeOnlyProcessor = brindlewood::test::TreeOnlyProcessor;
 
 /** A TreeOnlyProcessor with its parameter tree, built from the plug-in's layout unless another is given. */
 struct ParameterTreeHost

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/TreeOnlyProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -12,29 +14,7 @@ namespace brindlewood::ui_pro::test
 {
 
 /** A processor that only owns parameters. */
-class ParameterOnlyProcessor : public juce::AudioProcessor
-{
-public:
-    ParameterOnlyProcessor() : juce::AudioProcessor (BusesProperties()) {}
-
-    const juce::String getName() const override { return "ParameterOnly"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using ParameterOnlyProcessor = brindlewood::test::TreeOnlyProcessor;
 
 /** Gain range of the test tree's dB parameters. */
 inline constexpr float testGainMinDb = -24.0f, testGainMaxDb = 24.0f;
