@@ -4,6 +4,7 @@
 #include "ui_pro/DesignTokens.h"
 
 #include "helpers/UiTestSupport.h"
+#include "ui_pro/controls/PresetTestEntries.h"
 
 #include <vector>
 
@@ -14,14 +15,7 @@ namespace
 using test::coloursNear;
 using test::mouseEventAt;
 
-PresetEntry entry (int id, const juce::String& name, int kind = 2)
-{
-    PresetEntry e;
-    e.id = id;
-    e.name = name;
-    e.kind = kind;
-    return e;
-}
+using test::presets::entry;
 
 std::vector<PresetEntry> numberedEntries (int count)
 {
