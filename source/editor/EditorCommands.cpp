@@ -1,7 +1,7 @@
 #include "editor/QuenchletEditor.h"
 
 #include "editor/ProductInfo.h"
-#include "ui_pro/controls/DesktopServices.h"
+#include "ui_pro/controls/support/DesktopServices.h"
 
 #include <cmath>
 #include <vector>

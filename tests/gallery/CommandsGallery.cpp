@@ -1,10 +1,10 @@
 #include "Gallery.h"
 #include "WindowPreview.h"
 
-#include "ui_pro/controls/ABControl.h"
-#include "ui_pro/controls/CopyPasteControl.h"
-#include "ui_pro/controls/MenuControl.h"
-#include "ui_pro/controls/UndoRedoControl.h"
+#include "ui_pro/controls/commands/ABControl.h"
+#include "ui_pro/controls/commands/CopyPasteControl.h"
+#include "ui_pro/controls/commands/UndoRedoControl.h"
+#include "ui_pro/controls/menu/MenuControl.h"
 
 // The header's command controls: A/B compare, undo/redo and copy/paste, in their states.
 namespace

@@ -3,8 +3,8 @@
 #include "ui_pro/DesignTokens.h"
 #include "ui_pro/Fonts.h"
 #include "ui_pro/InsetPlatePainter.h"
-#include "ui_pro/controls/DraggableCrossoverHandle.h"
-#include "ui_pro/controls/MultibandChartOverlay.h"
+#include "ui_pro/controls/chart/DraggableCrossoverHandle.h"
+#include "ui_pro/controls/chart/MultibandChartOverlay.h"
 
 #include <cmath>
 

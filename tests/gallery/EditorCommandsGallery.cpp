@@ -2,7 +2,7 @@
 #include "WindowPreview.h"
 
 #include "editor/QuenchletEditor.h"
-#include "ui_pro/controls/MenuPopup.h"
+#include "ui_pro/controls/menu/MenuPopup.h"
 
 #include <cmath>
 #include <functional>

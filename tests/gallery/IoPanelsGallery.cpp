@@ -1,10 +1,10 @@
 #include "Gallery.h"
 
 #include "ui_pro/DesignTokens.h"
-#include "ui_pro/controls/GlobalIoPanel.h"
-#include "ui_pro/controls/InputOutputPanel.h"
+#include "ui_pro/controls/panels/GlobalIoPanel.h"
+#include "ui_pro/controls/panels/InputOutputPanel.h"
 #include "ui_pro/Fonts.h"
-#include "ui_pro/controls/SmallMeter.h"
+#include "ui_pro/controls/meters/SmallMeter.h"
 #include "ui_pro/primitives/InsetPlate.h"
 
 #include <cmath>

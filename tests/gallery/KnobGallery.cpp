@@ -2,7 +2,7 @@
 
 #include "ui_pro/DesignTokens.h"
 #include "ui_pro/InsetPlatePainter.h"
-#include "ui_pro/controls/KnobControl.h"
+#include "ui_pro/controls/knob/KnobControl.h"
 
 #include <array>
 

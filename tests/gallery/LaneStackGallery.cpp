@@ -1,7 +1,7 @@
 #include "Gallery.h"
 
 #include "ui_pro/DesignTokens.h"
-#include "ui_pro/controls/LaneStackPanel.h"
+#include "ui_pro/controls/panels/LaneStackPanel.h"
 #include "ui_pro/primitives/RootBackground.h"
 
 // The lane stack in each layout, with the lane accents the scaffold gives them and its

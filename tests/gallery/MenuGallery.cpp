@@ -1,8 +1,8 @@
 #include "Gallery.h"
 #include "WindowPreview.h"
 
-#include "ui_pro/controls/MenuControl.h"
-#include "ui_pro/controls/MenuPopup.h"
+#include "ui_pro/controls/menu/MenuControl.h"
+#include "ui_pro/controls/menu/MenuPopup.h"
 
 // The header menu: its button in every state and its open list at three scales.
 namespace

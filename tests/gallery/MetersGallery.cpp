@@ -1,8 +1,8 @@
 #include "Gallery.h"
 
 #include "ui_pro/DesignTokens.h"
-#include "ui_pro/controls/MeterPair.h"
-#include "ui_pro/controls/SmallMeter.h"
+#include "ui_pro/controls/meters/MeterPair.h"
+#include "ui_pro/controls/meters/SmallMeter.h"
 
 #include <cmath>
 

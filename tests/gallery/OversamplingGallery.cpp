@@ -1,8 +1,8 @@
 #include "Gallery.h"
 #include "WindowPreview.h"
 
-#include "ui_pro/controls/OversamplingControl.h"
-#include "ui_pro/controls/OversamplingPopup.h"
+#include "ui_pro/controls/oversampling/OversamplingControl.h"
+#include "ui_pro/controls/oversampling/OversamplingPopup.h"
 
 // The oversampling chip: a fixed factor, a chooser in its states, and the open choice list.
 namespace

@@ -1,9 +1,9 @@
 #include "Gallery.h"
 
 #include "ui_pro/DesignTokens.h"
-#include "ui_pro/controls/PresetBrowserPlacement.h"
-#include "ui_pro/controls/PresetBrowserPopup.h"
-#include "ui_pro/controls/PresetSelector.h"
+#include "ui_pro/controls/presets/PresetBrowserPlacement.h"
+#include "ui_pro/controls/presets/PresetBrowserPopup.h"
+#include "ui_pro/controls/presets/PresetSelector.h"
 
 // The preset strip in its states, and the preset browser at design size and inside an editor
 // window at its opening size (836 x 434, half the design canvas).

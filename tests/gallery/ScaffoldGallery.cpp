@@ -2,8 +2,8 @@
 
 #include "../helpers/ScaffoldTestTree.h"
 #include "ui_pro/DesignTokens.h"
-#include "ui_pro/controls/EffectEditorScaffold.h"
-#include "ui_pro/controls/KnobControl.h"
+#include "ui_pro/controls/knob/KnobControl.h"
+#include "ui_pro/controls/scaffold/EffectEditorScaffold.h"
 #include "ui_pro/primitives/RootBackground.h"
 
 // The effect-editor scaffold bound to a parameter tree made here (not the plug-in's), in the

@@ -1,10 +1,10 @@
 #include "Gallery.h"
 #include "WindowPreview.h"
 
-#include "ui_pro/controls/CpuUsageControl.h"
-#include "ui_pro/controls/LatencyControl.h"
-#include "ui_pro/controls/OutputModeControl.h"
-#include "ui_pro/controls/SampleRateControl.h"
+#include "ui_pro/controls/chips/CpuUsageControl.h"
+#include "ui_pro/controls/chips/LatencyControl.h"
+#include "ui_pro/controls/chips/OutputModeControl.h"
+#include "ui_pro/controls/chips/SampleRateControl.h"
 
 #include <limits>
 

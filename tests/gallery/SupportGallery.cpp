@@ -1,6 +1,6 @@
 #include "Gallery.h"
 
-#include "ui_pro/controls/SupportDiagnosticsPanel.h"
+#include "ui_pro/controls/support/SupportDiagnosticsPanel.h"
 
 // The support and diagnostics panel at its design size and at the editor's opening size, and
 // its icon buttons in every tone and state.

@@ -1,9 +1,9 @@
 #include "Gallery.h"
 
 #include "ui_pro/DesignTokens.h"
-#include "ui_pro/controls/LinkIconButton.h"
-#include "ui_pro/controls/OnOffButton.h"
-#include "ui_pro/controls/PowerButton.h"
+#include "ui_pro/controls/buttons/LinkIconButton.h"
+#include "ui_pro/controls/buttons/OnOffButton.h"
+#include "ui_pro/controls/buttons/PowerButton.h"
 
 // The three toggle buttons in every state they show.
 namespace

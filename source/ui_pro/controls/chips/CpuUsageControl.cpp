@@ -1,0 +1,32 @@
+#include "ui_pro/controls/chips/CpuUsageControl.h"
+
+#include "ui_pro/DesignTokens.h"
+#include "ui_pro/controls/chips/StatusChip.h"
+
+namespace brindlewood::ui_pro::controls
+{
+
+CpuUsageControl::CpuUsageControl() : ReadingChip (cpuUsageMetrics(), "CPU:") {}
+
+void CpuUsageControl::setUsagePercent (float percent)
+{
+    const float sanitised = sanitiseUsagePercent (percent);
+    if (sanitised == usagePercent)
+        return;
+    usagePercent = sanitised;
+    repaint();
+}
+
+juce::String CpuUsageControl::getValueText() const { return formatUsagePercent (usagePercent); }
+
+juce::String CpuUsageControl::formatUsagePercent (float percent)
+{
+    return formatOneDecimal (sanitiseUsagePercent (percent)) + "%";
+}
+
+float CpuUsageControl::sanitiseUsagePercent (float percent)
+{
+    return sanitiseChipReading (percent);
+}
+
+} // namespace brindlewood::ui_pro::controls

@@ -1,0 +1,152 @@
+#include "ui_pro/controls/meters/SmallMeter.h"
+
+#include "helpers/UiTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+namespace brindlewood::ui_pro::controls
+{
+namespace
+{
+
+TEST (SmallMeter, GainToMeterDbClampsAndReadsBadInputAsTheFloor)
+{
+    struct Case { float gain; float expectedDb; };
+    const Case cases[] = {
+        { 0.0f, -48.0f },
+        { 0.000001f, -48.0f },
+        { -1.0f, -48.0f },
+        { 1.0f, 0.0f },
+        { 10.0f, 12.0f },        // 20 dB clamped
+        { 0.5f, -6.0206f },
+        { 2.0f, 6.0206f },
+        { 0.00001f, -48.0f },    // -100 dB clamped
+        { std::numeric_limits<float>::quiet_NaN(), -48.0f },
+        { std::numeric_limits<float>::infinity(), -48.0f },
+        { -std::numeric_limits<float>::infinity(), -48.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.gain);
+        EXPECT_NEAR (gainToMeterDb (c.gain), c.expectedDb, 1e-3f);
+    }
+}
+
+// A meter on a clock the test advances.
+class SmallMeterFall : public ::testing::Test
+{
+protected:
+    SmallMeterFall() { meter.setClock ([this] { return nowMs; }); }
+
+    void feedAt (double timeMs, float gain)
+    {
+        nowMs = timeMs;
+        meter.setLevel (gain);
+    }
+
+    SmallMeter meter;
+    double nowMs = 1000.0;
+};
+
+TEST_F (SmallMeterFall, RisesAtOnceAndFallsAt36DbPerSecondTowardsTheTarget)
+{
+    struct Step { double timeMs; float gain; float expectedDb; };
+    const Step steps[] = {
+        { 1000.0, 1.0f, 0.0f },      // the first update shows its level at once
+        { 1500.0, 0.0f, -18.0f },    // 0.5 s of fall
+        { 1600.0, 0.5f, -6.0206f },  // a louder level rises at once
+        { 2100.0, 0.1f, -20.0f },    // falls 18 dB but never below the target of -20
+        { 4100.0, 0.0f, -48.0f },    // 2 s: down to the floor
+        { 4100.0, 0.0f, -48.0f },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.timeMs);
+        feedAt (step.timeMs, step.gain);
+        EXPECT_NEAR (meter.getLevelDb(), step.expectedDb, 1e-3f);
+    }
+}
+
+TEST_F (SmallMeterFall, SilenceTwoSecondsAfterFullScaleReachesTheFloor)
+{
+    feedAt (1000.0, 1.0f);
+    feedAt (3000.0, 0.0f);
+    EXPECT_FLOAT_EQ (meter.getLevelDb(), -48.0f);
+}
+
+TEST_F (SmallMeterFall, NonFiniteGainFallsLikeSilence)
+{
+    feedAt (1000.0, 1.0f);
+    feedAt (1500.0, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_NEAR (meter.getLevelDb(), -18.0f, 1e-3f);
+    feedAt (1600.0, std::numeric_limits<float>::infinity());
+    EXPECT_NEAR (meter.getLevelDb(), -21.6f, 1e-3f);
+    feedAt (1700.0, 1.0f);
+    EXPECT_FLOAT_EQ (meter.getLevelDb(), 0.0f) << "recovers with the next real level";
+}
+
+TEST_F (SmallMeterFall, ClockSteppingBackDoesNotLiftTheLevel)
+{
+    feedAt (5000.0, 0.5f);
+    feedAt (4000.0, 0.0f);
+    EXPECT_NEAR (meter.getLevelDb(), -6.0206f, 1e-3f);
+}
+
+TEST (SmallMeter, LightsSegmentsByLevelInBarAmberAndRed)
+{
+    // 240 wide: 24 segments of pitch 10 and width 9; sampled clear of the highlight.
+    const juce::Colour bar (0xff3060c0), amber (0xffffc857), red (0xffff4d4f), unlit (0xff0c1014);
+    struct Case { float gain; int lit; };
+    const Case cases[] = {
+        { 1.0f, 19 },                               // 0 dB: segments 0-18, all bar colour
+        { std::pow (10.0f, 2.0f / 20.0f), 20 },     // +2 dB: segment 19 amber
+        { 4.0f, 24 },                               // +12 dB: all
+        { 0.0f, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.gain);
+        SmallMeter meter;
+        meter.setColour (bar);
+        meter.setBounds (0, 0, 240, 8);
+        meter.setLevel (c.gain);
+        const auto image = test::snapshotOf (meter);
+        for (int i = 0; i < 24; ++i)
+        {
+            const auto expected = i >= c.lit ? unlit : i >= 21 ? red : i >= 19 ? amber : bar;
+            EXPECT_EQ (image.getPixelAt (i * 10 + 6, 4), expected) << "segment " << i;
+        }
+        const auto gap = image.getPixelAt (9, 4); // between segments 0 and 1: the well shows
+        EXPECT_NE (gap, bar);
+        EXPECT_NE (gap, unlit);
+    }
+}
+
+TEST (SmallMeter, RepaintsOnEveryLevelButOnlyOnANewColour)
+{
+    SmallMeter meter;
+    meter.setBounds (0, 0, 120, 6);
+    meter.setVisible (true);
+    test::RepaintCounter repaints (meter);
+    meter.setLevel (0.5f);
+    meter.setLevel (0.5f);
+    EXPECT_EQ (repaints.count(), 2);
+    repaints.reset();
+    meter.setColour (juce::Colour (0xff6a7178));
+    EXPECT_EQ (repaints.count(), 0);
+    meter.setColour (juce::Colours::red);
+    EXPECT_EQ (repaints.count(), 1);
+}
+
+TEST (SmallMeter, IgnoresTheMouse)
+{
+    SmallMeter meter;
+    bool self = true, children = true;
+    meter.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    EXPECT_FALSE (children);
+}
+
+} // namespace
+} // namespace brindlewood::ui_pro::controls
