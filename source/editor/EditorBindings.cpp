@@ -1,5 +1,7 @@
 #include "editor/QuenchletEditor.h"
 
+#include "engine/settings/ParameterIds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,9 +26,12 @@ namespace
     /** Parameter ids of one lane's six knobs (four SHAPE, two TIME) for a band. */
     const std::array<const char*, 6>& bandKnobIds (int band)
     {
-        static const std::array<const char*, 6> low { "sensLo", "depthLo", "guardLo", "focusLo", "attackLo", "releaseLo" };
-        static const std::array<const char*, 6> mid { "sensitivity", "depth", "character_guard", "sharpness_focus", "attack", "release" };
-        static const std::array<const char*, 6> high { "sensHi", "depthHi", "guardHi", "focusHi", "attackHi", "releaseHi" };
+        static const std::array<const char*, 6> low { ParamIds::sensLo, ParamIds::depthLo, ParamIds::guardLo,
+                                                      ParamIds::focusLo, ParamIds::attackLo, ParamIds::releaseLo };
+        static const std::array<const char*, 6> mid { ParamIds::sensitivity, ParamIds::depth, ParamIds::characterGuard,
+                                                      ParamIds::sharpnessFocus, ParamIds::attack, ParamIds::release };
+        static const std::array<const char*, 6> high { ParamIds::sensHi, ParamIds::depthHi, ParamIds::guardHi,
+                                                       ParamIds::focusHi, ParamIds::attackHi, ParamIds::releaseHi };
         return band == (int) Band::low ? low : band == (int) Band::high ? high : mid;
     }
 
@@ -56,16 +61,20 @@ void syncChartOverlay (juce::AudioProcessorValueTreeState& tree, ui_pro::control
 void QuenchletEditor::syncCrossovers()
 {
     auto& tree = processor.getValueTreeState();
-    syncChartOverlay (tree, charts[0].overlay, "lowMidHz1", "midHighHz1", "bandMixLo1", "bandMixMid1", "bandMixHi1");
-    syncChartOverlay (tree, charts[1].overlay, "lowMidHz2", "midHighHz2", "bandMixLo2", "bandMixMid2", "bandMixHi2");
+    syncChartOverlay (tree, charts[0].overlay, ParamIds::lowMidHz1, ParamIds::midHighHz1,
+                      ParamIds::bandMixLo1, ParamIds::bandMixMid1, ParamIds::bandMixHi1);
+    syncChartOverlay (tree, charts[1].overlay, ParamIds::lowMidHz2, ParamIds::midHighHz2,
+                      ParamIds::bandMixLo2, ParamIds::bandMixMid2, ParamIds::bandMixHi2);
 }
 
 void QuenchletEditor::syncCrossoversIfChanged()
 {
     // The overlays repaint on every sync: the timer syncs only when a parameter moved since its
     // last sync (or a chart drag ended, after which the parameters' values win again).
-    static constexpr const char* ids[] = { "lowMidHz1", "midHighHz1", "bandMixLo1", "bandMixMid1", "bandMixHi1",
-                                           "lowMidHz2", "midHighHz2", "bandMixLo2", "bandMixMid2", "bandMixHi2" };
+    static constexpr const char* ids[] = {
+        ParamIds::lowMidHz1, ParamIds::midHighHz1, ParamIds::bandMixLo1, ParamIds::bandMixMid1, ParamIds::bandMixHi1,
+        ParamIds::lowMidHz2, ParamIds::midHighHz2, ParamIds::bandMixLo2, ParamIds::bandMixMid2, ParamIds::bandMixHi2
+    };
     static_assert (std::size (ids) == std::tuple_size_v<decltype (timerSyncedOverlayValues)>);
     auto& tree = processor.getValueTreeState();
     bool changed = false;
@@ -232,15 +241,17 @@ void QuenchletEditor::wireChartOverlay (ui_pro::controls::MultibandChartOverlay&
 {
     chartOverlay.onLowCrossoverChanged = [this, lowId, lane1] (float hz)
     {
-        setChartParameters (lowId, lane1 && lanesLinked ? "lowMidHz2" : nullptr, hz);
+        setChartParameters (lowId, lane1 && lanesLinked ? ParamIds::lowMidHz2 : nullptr, hz);
     };
     chartOverlay.onHighCrossoverChanged = [this, highId, lane1] (float hz)
     {
-        setChartParameters (highId, lane1 && lanesLinked ? "midHighHz2" : nullptr, hz);
+        setChartParameters (highId, lane1 && lanesLinked ? ParamIds::midHighHz2 : nullptr, hz);
     };
     chartOverlay.onBandMixChanged = [this, mixLowId, mixMidId, mixHighId, lane1] (Band band, float percent)
     {
-        const auto* mirror = lane1 && lanesLinked ? bandMixId (band, "bandMixLo2", "bandMixMid2", "bandMixHi2") : nullptr;
+        const auto* mirror = lane1 && lanesLinked
+                                 ? bandMixId (band, ParamIds::bandMixLo2, ParamIds::bandMixMid2, ParamIds::bandMixHi2)
+                                 : nullptr;
         setChartParameters (bandMixId (band, mixLowId, mixMidId, mixHighId), mirror, percent);
     };
     chartOverlay.onBandSelected = [this, lane1] (Band band)

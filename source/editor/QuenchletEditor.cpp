@@ -1,5 +1,6 @@
 #include "editor/QuenchletEditor.h"
 
+#include "engine/settings/ParameterIds.h"
 #include "ui_pro/DesignTokens.h"
 #include "ui_pro/Fonts.h"
 
@@ -37,17 +38,17 @@ namespace
     controls::EffectEditorScaffold::ParameterIds scaffoldParameterIds()
     {
         controls::EffectEditorScaffold::ParameterIds ids;
-        ids.bypassId = "bypass";
-        ids.inputGainLinkId = "input_gain_link";
-        ids.outputGainLinkId = "output_gain_link";
-        ids.inputAutoGainId = "input_auto_gain";
-        ids.outputAutoGainId = "output_auto_gain";
-        ids.inputGainAId = "input_gain_db_a";
-        ids.inputGainBId = "input_gain_db_b";
-        ids.outputGainAId = "output_trim_db";
-        ids.outputGainBId = "output_trim_db_b";
+        ids.bypassId = ParamIds::bypass;
+        ids.inputGainLinkId = ParamIds::inputGainLink;
+        ids.outputGainLinkId = ParamIds::outputGainLink;
+        ids.inputAutoGainId = ParamIds::inputAutoGain;
+        ids.outputAutoGainId = ParamIds::outputAutoGain;
+        ids.inputGainAId = ParamIds::inputGainDbA;
+        ids.inputGainBId = ParamIds::inputGainDbB;
+        ids.outputGainAId = ParamIds::outputTrimDb;
+        ids.outputGainBId = ParamIds::outputTrimDbB;
         ids.msChoiceIndex = 1;
-        ids.laneModeId = "lane_mode";
+        ids.laneModeId = ParamIds::laneMode;
         ids.laneModeIndices = { 0, 1, 2, 3 };
         return ids;
     }
@@ -195,8 +196,10 @@ QuenchletEditor::QuenchletEditor (QuenchletProcessor& processorToUse)
     scaffold.onLaneLayoutChanged = [this] { updateLanePanels(); };
     scaffold.onAutoGainChanged = [this] { scaffold.refresh(); };
 
-    wireChartOverlay (charts[0].overlay, "lowMidHz1", "midHighHz1", "bandMixLo1", "bandMixMid1", "bandMixHi1", true);
-    wireChartOverlay (charts[1].overlay, "lowMidHz2", "midHighHz2", "bandMixLo2", "bandMixMid2", "bandMixHi2", false);
+    wireChartOverlay (charts[0].overlay, ParamIds::lowMidHz1, ParamIds::midHighHz1,
+                      ParamIds::bandMixLo1, ParamIds::bandMixMid1, ParamIds::bandMixHi1, true);
+    wireChartOverlay (charts[1].overlay, ParamIds::lowMidHz2, ParamIds::midHighHz2,
+                      ParamIds::bandMixLo2, ParamIds::bandMixMid2, ParamIds::bandMixHi2, false);
     syncCrossovers();
 
     scaffold.refresh();
@@ -328,7 +331,7 @@ void QuenchletEditor::configureGlobalControls()
     engineKnob.setAccentIndex (stereoAccent);
     engineKnob.setLayout (1);
     engineKnob.setNumSteps (engineKnobSteps);
-    wireKnob (engineKnob, knobAttachments[0], "engine_mode");
+    wireKnob (engineKnob, knobAttachments[0], ParamIds::engineMode);
 
     bindLaneKnobsToBand (true, (int) controls::MultibandChartOverlay::Band::mid);
     bindLaneKnobsToBand (false, (int) controls::MultibandChartOverlay::Band::mid);

@@ -260,7 +260,7 @@ constexpr const ParameterFacts* findParameterFacts (std::string_view id) noexcep
     return index >= 0 ? &parameterFacts[static_cast<std::size_t> (index)] : nullptr;
 }
 
-/** Id text of a main setting, for MainParam 0..10 ("mix" for 8, which no parameter carries); nullptr otherwise. */
+/** Id text of a main setting, for MainParam 0..10 (ParamIds::mix for 8, which no parameter carries); nullptr otherwise. */
 constexpr const char* paramIdFor (int mainParam) noexcept
 {
     return (mainParam >= 0 && mainParam < MainParam::Count) ? mainParamFacts (mainParam).id : nullptr;
