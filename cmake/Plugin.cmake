@@ -33,6 +33,7 @@ target_sources(Quenchlet PRIVATE
     ${PROJECT_SOURCE_DIR}/source/editor/EditorSupport.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/ProductInfo.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/QuenchletEditor.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/XmlNesting.cpp
 )
 
 quenchlet_layer_includes(Quenchlet PUBLIC processor editor)
