@@ -186,6 +186,7 @@ QuenchletEditor::QuenchletEditor (QuenchletProcessor& processorToUse)
     configureHeader();
     configureFooter();
     configureGlobalControls();
+    configurePopups();
 
     globalCluster = std::make_unique<GlobalCluster>();
     globalCluster->addAndMakeVisible (engineKnob);
