@@ -32,12 +32,17 @@ namespace
 
     bool isXmlSpace (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-    // The ASCII characters the parser takes into a name; it takes other letters too, which this
-    // scan leaves to end the name, so that what follows them is unreadable.
+    // The ASCII characters a name starts with, and those the parser takes into a name; it takes
+    // other letters too, which this scan leaves to end the name, so that what follows them is
+    // unreadable.
+    bool isNameStartChar (juce::juce_wchar c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    }
+
     bool isNameChar (juce::juce_wchar c)
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || c == '_' || c == '-' || c == ':' || c == '.';
+        return isNameStartChar (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
     }
 
     void skipSpace (Cursor& p)
@@ -48,7 +53,7 @@ namespace
 
     bool skipName (Cursor& p)
     {
-        if (! isNameChar (*p))
+        if (! isNameStartChar (*p))
             return false;
         while (isNameChar (*p))
             ++p;

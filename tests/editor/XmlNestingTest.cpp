@@ -84,6 +84,8 @@ TEST (XmlNesting, TextItCannotFollowCountsAsUnbounded)
         { "entity declaration", R"(<!ENTITY x "1"><a/>)" },
         { "closing tag with nothing open", "</a><a/>" },
         { "closing tag with an attribute", R"(<a></a b=">">)" },
+        { "name starting with a digit", "<1/>" },
+        { "name starting with a hyphen", "<a><-->x</a>" },
         { "name with a non-ASCII letter", juce::String (juce::CharPointer_UTF8 ("<a\xc3\xa9/>")) },
     };
     for (const auto& [name, text] : cases)
