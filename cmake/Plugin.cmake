@@ -29,10 +29,12 @@ target_sources(Quenchlet PRIVATE
     ${PROJECT_SOURCE_DIR}/source/editor/EditorBindings.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/EditorCommands.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/EditorLanes.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/EditorPopups.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/EditorStatus.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/EditorSupport.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/ProductInfo.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/QuenchletEditor.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/XmlNesting.cpp
 )
 
 quenchlet_layer_includes(Quenchlet PUBLIC processor editor)

@@ -1,6 +1,7 @@
 #include "editor/QuenchletEditor.h"
 
 #include "editor/ProductInfo.h"
+#include "editor/XmlNesting.h"
 #include "ui_pro/controls/support/DesktopServices.h"
 
 #include <cmath>
@@ -31,46 +32,14 @@ namespace
     const juce::Identifier idProperty { "id" };
     const juce::Identifier valueProperty { "value" };
 
-    /** How deeply the elements of an XML text nest, counted without parsing it. */
-    int deepestNesting (const juce::String& text)
-    {
-        int depth = 0, deepest = 0;
-        bool inOpeningTag = false;
-        juce::juce_wchar previous = 0;
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = p.getAndAdvance();
-            if (c == '<')
-            {
-                const auto next = *p;
-                if (next == '/')
-                    --depth;
-                else if (next != '?' && next != '!')
-                {
-                    deepest = juce::jmax (deepest, ++depth);
-                    inOpeningTag = true;
-                }
-            }
-            else if (c == '>' && inOpeningTag)
-            {
-                if (previous == '/')
-                    --depth;
-                inOpeningTag = false;
-            }
-            previous = c;
-        }
-        return deepest;
-    }
-
-    /** Text safe to hand to the XML parser: not empty, at most 64 KiB, no document type or entity
-        declarations (Copy writes neither), not nested deeply. */
+    /** Text safe to hand to the XML parser: not empty, at most 64 KiB, not nested deeply, and
+        plain enough for the nesting count to follow it (no document type or entity declarations,
+        which Copy never writes). */
     bool isParsablePaste (const juce::String& text)
     {
         return text.isNotEmpty()
             && text.getNumBytesAsUTF8() <= (size_t) maxPastedBytes
-            && ! text.containsIgnoreCase ("<!DOCTYPE")
-            && ! text.containsIgnoreCase ("<!ENTITY")
-            && deepestNesting (text) <= maxPastedNesting;
+            && deepestXmlNesting (text) <= maxPastedNesting;
     }
 
     /** Reads a plain decimal number ("-12.5", "3e2"); false for anything else, or when the value

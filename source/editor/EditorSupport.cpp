@@ -11,13 +11,10 @@ void QuenchletEditor::openSupportPanel()
     if (supportPanel != nullptr)
         return;
 
+    closePopupsOtherThan (Popup::supportPanel);
     supportPanel = std::make_unique<ui_pro::controls::SupportDiagnosticsPanel> (makeSupportConfig());
     supportPanel->onResetDsp = [this] { resetToInit(); };
-    supportPanel->onClose = [this]
-    {
-        if (supportPanel != nullptr && overlay.getActiveContent() == supportPanel.get())
-            overlay.close();
-    };
+    supportPanel->onClose = [this] { closeSupportPanel(); };
     overlay.show (supportPanel.get());
 }
 

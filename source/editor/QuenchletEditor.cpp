@@ -187,6 +187,7 @@ QuenchletEditor::QuenchletEditor (QuenchletProcessor& processorToUse)
     configureHeader();
     configureFooter();
     configureGlobalControls();
+    configurePopups();
 
     globalCluster = std::make_unique<GlobalCluster>();
     globalCluster->addAndMakeVisible (engineKnob);

@@ -193,6 +193,11 @@ public:
     /** Replaces what opens a menu link's target (by default the user's browser); null restores it. */
     void setLinkOpener (std::function<void (const juce::String& target)> opener) { linkOpener = std::move (opener); }
 
+    // Popups
+    /** Wires the preset browser, the menu's list and the oversampling list so that opening one
+        closes the others and the support panel (and opening the panel closes them all). */
+    void configurePopups();
+
     // Support
     void openSupportPanel();
     ui_pro::controls::SupportDiagnosticsPanel::Config makeSupportConfig() const;
@@ -242,6 +247,12 @@ private:
     void endChartGestures();
     void flushPendingParameterValues();
     void openTransaction (const juce::String& name);
+
+    enum class Popup { presetBrowser, menu, oversampling, supportPanel };
+    /** Closes whichever popup or panel is open, except `opening`: the one opened last is on top. */
+    void closePopupsOtherThan (Popup opening);
+    /** Slides the support panel out when it is shown or sliding in. */
+    void closeSupportPanel();
 
     QuenchletProcessor& processor;
     ui_pro::chrome::ResizeHandleLookAndFeel cornerLookAndFeel;

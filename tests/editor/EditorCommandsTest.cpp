@@ -396,6 +396,8 @@ TEST_F (EditorCommands, PasteOfBadTextChangesNothing)
         { "only a NaN value", R"(<QuenchletState><PARAM id="depth" value="nan"/></QuenchletState>)" },
         { "only unknown ids", R"(<QuenchletState><PARAM id="volume" value="1"/></QuenchletState>)" },
         { "unterminated", R"(<QuenchletState><PARAM id="depth" value="1"/>)" },
+        { "an instruction followed by text (the parser loops forever on it)",
+          R"(<QuenchletState><PARAM id="depth" value="1"/><?p ?>x</QuenchletState>)" },
     };
 
     recordedChange ("depth", 40.0f);

@@ -95,23 +95,31 @@ namespace
         sheet.add (std::make_unique<EditorWindow> (openPopup), windowWidth, windowHeight, caption);
     }
 
+    void openMenuPointingAtSupport (QuenchletEditor& editor)
+    {
+        auto& menu = editor.getMenu();
+        menu.open();
+        if (auto* popup = menu.getPopup())
+        {
+            const auto& items = menu.getItems();
+            for (int row = 0; row < (int) items.size(); ++row)
+                if (items[(size_t) row].id == "support")
+                {
+                    const auto bounds = menu.getRowBounds (row, menu.getPopupBounds());
+                    popup->mouseMove (brindlewood::gallery::mouseEventAt (*popup, bounds.getCentre().toFloat()));
+                }
+        }
+    }
+
     void buildMenu (GallerySheet& sheet)
     {
         sheet.row ("Header menu");
-        addWindow (sheet, "1672 x 868, menu open, pointer over Support", [] (QuenchletEditor& editor)
+        addWindow (sheet, "1672 x 868, menu open, pointer over Support", openMenuPointingAtSupport);
+        sheet.row ("Over the browser");
+        addWindow (sheet, "1672 x 868, browser open, then the menu: the browser closes", [] (QuenchletEditor& editor)
         {
-            auto& menu = editor.getMenu();
-            menu.open();
-            if (auto* popup = menu.getPopup())
-            {
-                const auto& items = menu.getItems();
-                for (int row = 0; row < (int) items.size(); ++row)
-                    if (items[(size_t) row].id == "support")
-                    {
-                        const auto bounds = menu.getRowBounds (row, menu.getPopupBounds());
-                        popup->mouseMove (brindlewood::gallery::mouseEventAt (*popup, bounds.getCentre().toFloat()));
-                    }
-            }
+            editor.getPresetSelector().openBrowser();
+            openMenuPointingAtSupport (editor);
         });
     }
 
