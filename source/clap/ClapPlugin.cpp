@@ -112,26 +112,41 @@ bool ClapPlugin::init()
         hostGui = static_cast<const clap_host_gui_t*> (host.get_extension (&host, CLAP_EXT_GUI));
     }
 
-    startEventLoop();
     editorHost = std::make_unique<ClapEditorHost> (*processor, host, hostGui);
+
+    // JUCE's event loop joins the host's from the callback; editor creation and activation
+    // start it too, for a host slow to call back.
+    if (host.request_callback != nullptr)
+        host.request_callback (&host);
+
     return true;
 }
 
 void ClapPlugin::startEventLoop()
 {
+    if (processor == nullptr || hasEventLoop)
+        return;
+
     // JUCE's messages, timers and window events all arrive on file descriptors. A host that
     // watches them for us runs them as they come; otherwise its timer polls them.
     if (hostFds != nullptr && hostFds->register_fd != nullptr && hostFds->modify_fd != nullptr
         && hostFds->unregister_fd != nullptr)
     {
-        fdBridge = std::make_unique<ClapFdBridge> (host, *hostFds);
-        fdBridge->onRefused = [this] { startDispatchTimer(); };
+        if (fdBridge == nullptr)
+        {
+            fdBridge = std::make_unique<ClapFdBridge> (host, *hostFds);
+            fdBridge->onRefused = [this] { startDispatchTimer(); };
+        }
 
         if (fdBridge->start())
+        {
+            hasEventLoop = true;
             return;
+        }
     }
 
     startDispatchTimer();
+    hasEventLoop = dispatchTimerId != CLAP_INVALID_ID;
 }
 
 void ClapPlugin::startDispatchTimer()
@@ -149,6 +164,9 @@ bool ClapPlugin::activate (double sampleRate, uint32_t minFrames, uint32_t maxFr
 
     if (processor == nullptr || isActive.load() || ! (sampleRate > 0.0) || maxFrames == 0)
         return false;
+
+    // The processor's timer reports latency changes and links gains while audio runs.
+    startEventLoop();
 
     const int maxBlock = static_cast<int> (std::min (maxFrames, static_cast<uint32_t> (std::numeric_limits<int>::max())));
     const int channelCount = ports.getChannelCount();
@@ -255,6 +273,8 @@ clap_process_status ClapPlugin::process (const clap_process_t& processData) noex
 
 void ClapPlugin::onMainThread()
 {
+    startEventLoop();
+
     if (fdBridge != nullptr)
         fdBridge->syncIfChangedElsewhere();
 
