@@ -8,6 +8,7 @@
 #include "processor/QuenchletProcessor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -23,7 +24,36 @@ namespace
     // The state is a short text; anything beyond this is not ours and is refused unread.
     constexpr std::size_t maxStateBytes = 1 << 20;
 
+    // A host's name and version are free text; longer ones are cut to keep the report readable.
+    constexpr std::size_t maxHostTextBytes = 128;
+
     static_assert (std::atomic<std::thread::id>::is_always_lock_free, "the audio thread may not wait on a lock");
+
+    /** A host's text as given, cut at maxHostTextBytes (back to a whole character); empty
+        for null or text that is not UTF-8. */
+    juce::String hostText (const char* text)
+    {
+        if (text == nullptr)
+            return {};
+
+        auto length = static_cast<int> (strnlen (text, maxHostTextBytes));
+
+        while (length > 0 && ! juce::CharPointer_UTF8::isValidString (text, length))
+            --length;
+
+        return juce::String::fromUTF8 (text, length).trim();
+    }
+
+    /** "<name> <version>" as the host gives them in clap_host, or empty without a name. */
+    juce::String describeHost (const clap_host_t& host)
+    {
+        const auto name = hostText (host.name);
+
+        if (name.isEmpty())
+            return {};
+
+        return (name + " " + hostText (host.version)).trim();
+    }
 
     /** Marks the calling thread as the one inside process or flush of an instance until the
         scope ends (a thread id per instance: a thread_local in a dlopen'ed module may allocate
@@ -95,9 +125,13 @@ bool ClapPlugin::init()
     if (processor == nullptr)
         return false;
 
-    // The support panel and the diagnostics name the format; JUCE's wrapper types have no CLAP.
+    // The support panel and the diagnostics name the format and the host; JUCE's wrapper
+    // types know neither for CLAP.
     if (auto* quenchlet = dynamic_cast<QuenchletProcessor*> (processor.get()))
+    {
         quenchlet->setPluginFormatName ("CLAP");
+        quenchlet->setHostName (describeHost (host));
+    }
 
     ports.attach (*processor);
     params.build (*processor);
