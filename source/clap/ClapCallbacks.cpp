@@ -139,6 +139,10 @@ namespace
         },
         [] (const clap_plugin_t* plugin, const char* api, bool isFloating) -> bool
         {
+            // An editor needs JUCE's event loop, even in a host that has not called back yet.
+            if (auto* p = self (plugin))
+                p->startEventLoop();
+
             auto* editor = editorOf (plugin);
             return editor != nullptr && editor->create (api, isFloating);
         },

@@ -8,6 +8,7 @@
 #include "processor/QuenchletProcessor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -23,7 +24,36 @@ namespace
     // The state is a short text; anything beyond this is not ours and is refused unread.
     constexpr std::size_t maxStateBytes = 1 << 20;
 
+    // A host's name and version are free text; longer ones are cut to keep the report readable.
+    constexpr std::size_t maxHostTextBytes = 128;
+
     static_assert (std::atomic<std::thread::id>::is_always_lock_free, "the audio thread may not wait on a lock");
+
+    /** A host's text as given, cut at maxHostTextBytes (back to a whole character); empty
+        for null or text that is not UTF-8. */
+    juce::String hostText (const char* text)
+    {
+        if (text == nullptr)
+            return {};
+
+        auto length = static_cast<int> (strnlen (text, maxHostTextBytes));
+
+        while (length > 0 && ! juce::CharPointer_UTF8::isValidString (text, length))
+            --length;
+
+        return juce::String::fromUTF8 (text, length).trim();
+    }
+
+    /** "<name> <version>" as the host gives them in clap_host, or empty without a name. */
+    juce::String describeHost (const clap_host_t& host)
+    {
+        const auto name = hostText (host.name);
+
+        if (name.isEmpty())
+            return {};
+
+        return (name + " " + hostText (host.version)).trim();
+    }
 
     /** Marks the calling thread as the one inside process or flush of an instance until the
         scope ends (a thread id per instance: a thread_local in a dlopen'ed module may allocate
@@ -95,9 +125,13 @@ bool ClapPlugin::init()
     if (processor == nullptr)
         return false;
 
-    // The support panel and the diagnostics name the format; JUCE's wrapper types have no CLAP.
+    // The support panel and the diagnostics name the format and the host; JUCE's wrapper
+    // types know neither for CLAP.
     if (auto* quenchlet = dynamic_cast<QuenchletProcessor*> (processor.get()))
+    {
         quenchlet->setPluginFormatName ("CLAP");
+        quenchlet->setHostName (describeHost (host));
+    }
 
     ports.attach (*processor);
     params.build (*processor);
@@ -112,26 +146,41 @@ bool ClapPlugin::init()
         hostGui = static_cast<const clap_host_gui_t*> (host.get_extension (&host, CLAP_EXT_GUI));
     }
 
-    startEventLoop();
     editorHost = std::make_unique<ClapEditorHost> (*processor, host, hostGui);
+
+    // JUCE's event loop joins the host's from the callback; editor creation and activation
+    // start it too, for a host slow to call back.
+    if (host.request_callback != nullptr)
+        host.request_callback (&host);
+
     return true;
 }
 
 void ClapPlugin::startEventLoop()
 {
+    if (processor == nullptr || hasEventLoop)
+        return;
+
     // JUCE's messages, timers and window events all arrive on file descriptors. A host that
     // watches them for us runs them as they come; otherwise its timer polls them.
     if (hostFds != nullptr && hostFds->register_fd != nullptr && hostFds->modify_fd != nullptr
         && hostFds->unregister_fd != nullptr)
     {
-        fdBridge = std::make_unique<ClapFdBridge> (host, *hostFds);
-        fdBridge->onRefused = [this] { startDispatchTimer(); };
+        if (fdBridge == nullptr)
+        {
+            fdBridge = std::make_unique<ClapFdBridge> (host, *hostFds);
+            fdBridge->onRefused = [this] { startDispatchTimer(); };
+        }
 
         if (fdBridge->start())
+        {
+            hasEventLoop = true;
             return;
+        }
     }
 
     startDispatchTimer();
+    hasEventLoop = dispatchTimerId != CLAP_INVALID_ID;
 }
 
 void ClapPlugin::startDispatchTimer()
@@ -149,6 +198,9 @@ bool ClapPlugin::activate (double sampleRate, uint32_t minFrames, uint32_t maxFr
 
     if (processor == nullptr || isActive.load() || ! (sampleRate > 0.0) || maxFrames == 0)
         return false;
+
+    // The processor's timer reports latency changes and links gains while audio runs.
+    startEventLoop();
 
     const int maxBlock = static_cast<int> (std::min (maxFrames, static_cast<uint32_t> (std::numeric_limits<int>::max())));
     const int channelCount = ports.getChannelCount();
@@ -255,6 +307,8 @@ clap_process_status ClapPlugin::process (const clap_process_t& processData) noex
 
 void ClapPlugin::onMainThread()
 {
+    startEventLoop();
+
     if (fdBridge != nullptr)
         fdBridge->syncIfChangedElsewhere();
 

@@ -34,7 +34,10 @@ public:
     /** The instance behind an interface the host hands back, or nullptr. Any thread. */
     static ClapPlugin* fromClap (const clap_plugin_t* plugin) noexcept;
 
-    /** Makes the processor and looks up the host's extensions; false if no processor could be made. */
+    /** Makes the processor, looks up the host's extensions and asks for a main-thread callback,
+        from which JUCE's event loop is handed to the host; false if no processor could be made.
+        Registers nothing with the host: some hosts read the plug-in's extensions only after
+        init has returned and treat a descriptor or timer registered before as fatal. */
     bool init();
 
     /** Prepares the processor for a sample rate and a largest block; false if already active,
@@ -59,8 +62,14 @@ public:
         thread; allocates nothing. */
     clap_process_status process (const clap_process_t& processData) noexcept;
 
-    /** Answers a host request made through host->request_callback. */
+    /** Answers a host request made through host->request_callback: starts JUCE's event loop
+        if it is not running yet, then catches up with JUCE. */
     void onMainThread();
+
+    /** Hands JUCE's event loop to the host unless that is done: its file descriptors through
+        posix-fd-support, else a timer that delivers JUCE's messages. A refusal is tried again
+        at the next call. Called after init only (main-thread callback, editor creation, activation). */
+    void startEventLoop();
 
     /** The audio ports and their configurations. */
     const ClapAudioPorts& getAudioPorts() const noexcept { return ports; }
@@ -102,7 +111,6 @@ private:
     bool isInsideAudioCall() const noexcept;
     void requestFlushOutsideProcessing() const;
     void latencyMayHaveChanged();
-    void startEventLoop();
     void startDispatchTimer();
 
     clap_plugin_t clapPlugin {};
@@ -113,6 +121,7 @@ private:
     const clap_host_posix_fd_support_t* hostFds = nullptr;
     const clap_host_gui_t* hostGui = nullptr;
     clap_id dispatchTimerId = CLAP_INVALID_ID;
+    bool hasEventLoop = false;
 
     std::unique_ptr<juce::AudioProcessor> processor;
     // Declared after the processor: the editor goes first, then JUCE's descriptors leave the host.

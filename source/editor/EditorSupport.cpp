@@ -32,7 +32,7 @@ ui_pro::controls::SupportDiagnosticsPanel::Config QuenchletEditor::makeSupportCo
     config.pluginType = "Adaptive spectral resonance control";
     config.osName = juce::SystemStats::getOperatingSystemName();
     config.cpuName = juce::SystemStats::getCpuModel();
-    config.hostName = juce::PluginHostType().getHostDescription();
+    config.hostName = processor.getHostName();
     if (numInputs <= 1 && numOutputs <= 1)
         config.channelLayout = "Mono";
     else if (numInputs <= 2 && numOutputs <= 2)

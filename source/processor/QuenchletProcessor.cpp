@@ -228,6 +228,11 @@ void QuenchletProcessor::runBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 }
 
 //==============================================================================
+juce::String QuenchletProcessor::getHostName() const
+{
+    return hostName.isNotEmpty() ? hostName : juce::PluginHostType().getHostDescription();
+}
+
 juce::String QuenchletProcessor::getPluginFormatName() const
 {
     if (pluginFormatName.isNotEmpty())

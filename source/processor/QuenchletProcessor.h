@@ -84,6 +84,14 @@ public:
         Message thread, before an editor is opened. */
     void setPluginFormatName (const juce::String& name) { pluginFormatName = name; }
 
+    /** The host application as the support panel names it: the name a client set, else JUCE's
+        description of the detected host ("Unknown" when it knows none). Message thread. */
+    juce::String getHostName() const;
+
+    /** Names the host for a client whose host gives its own name (CLAP's "<name> <version>");
+        empty leaves JUCE's detection. Message thread, before an editor is opened. */
+    void setHostName (const juce::String& name) { hostName = name; }
+
     /** Every 50 ms on the message thread: makes linked gains follow the gain that moved,
         applies a state that could not be loaded at once and reports a latency change. */
     void timerCallback() override;
@@ -126,6 +134,7 @@ private:
     bool hasPendingState = false;
 
     juce::String pluginFormatName;
+    juce::String hostName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuenchletProcessor)
 };

@@ -169,23 +169,31 @@ TEST (EditorSupportFacts, ChannelLayoutNamesTheCounts)
     }
 }
 
-TEST (EditorSupportFacts, FormatFollowsThePluginClient)
+// The format and host come from JUCE's wrapper and host detection (VST3), or from what a
+// client set (CLAP, whose host names itself).
+TEST (EditorSupportFacts, FormatAndHostFollowThePluginClient)
 {
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
         QuenchletProcessor processor;
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         QuenchletEditor editor (processor);
-        EXPECT_EQ (editor.makeSupportConfig().format, "VST3");
+        const auto config = editor.makeSupportConfig();
+        EXPECT_EQ (config.format, "VST3");
+        EXPECT_EQ (config.hostName, juce::PluginHostType().getHostDescription());
     }
     {
         QuenchletProcessor processor;
         processor.setPluginFormatName ("CLAP");
+        processor.setHostName ("Bitwig Studio 5.1");
         QuenchletEditor editor (processor);
         editor.openSupportPanel();
         ASSERT_NE (editor.getSupportPanel(), nullptr);
         EXPECT_EQ (editor.getSupportPanel()->getConfig().format, "CLAP");
-        EXPECT_TRUE (editor.getSupportPanel()->buildDiagnosticsReport().contains ("CLAP"));
+        EXPECT_EQ (editor.getSupportPanel()->getConfig().hostName, "Bitwig Studio 5.1");
+        const auto report = editor.getSupportPanel()->buildDiagnosticsReport();
+        EXPECT_TRUE (report.contains ("CLAP"));
+        EXPECT_TRUE (report.contains ("Bitwig Studio 5.1"));
     }
 }
 

@@ -52,25 +52,33 @@ inline constexpr WindowPoint supportMenuRow { smallEditorWidth - 12 - 320 / 2, 3
 // upper of its two rows of four.
 inline constexpr WindowPoint copyDiagnosticsButton { 115, 356 };
 
-/** The value of the report's "Format : ..." line, or "" without one. */
-inline std::string formatLineOf (const std::string& report)
+/** The value of the report's "<key> : ..." line (e.g. "Format", "Host"), or "" without one. */
+inline std::string reportValueOf (const std::string& report, const std::string& key)
 {
     std::istringstream lines (report);
 
     for (std::string line; std::getline (lines, line);)
     {
         const auto start = line.find_first_not_of (' ');
+        const auto colon = line.find (':');
 
-        if (start == std::string::npos || line.compare (start, 6, "Format") != 0)
+        if (start == std::string::npos || colon == std::string::npos || line.compare (start, key.size(), key) != 0
+            || line.find_first_not_of (' ', start + key.size()) != colon)
             continue;
 
-        const auto colon = line.find (':', start);
-        const auto valueStart = colon == std::string::npos ? colon : line.find_first_not_of (' ', colon + 1);
+        const auto valueStart = line.find_first_not_of (' ', colon + 1);
         const auto valueEnd = line.find_last_not_of (" \r");
-        return valueStart == std::string::npos ? std::string() : line.substr (valueStart, valueEnd + 1 - valueStart);
+        return valueStart == std::string::npos || valueEnd < valueStart ? std::string()
+                                                                         : line.substr (valueStart, valueEnd + 1 - valueStart);
     }
 
     return {};
+}
+
+/** The value of the report's "Format : ..." line, or "" without one. */
+inline std::string formatLineOf (const std::string& report)
+{
+    return reportValueOf (report, "Format");
 }
 
 /** How a test host lets the user's header session run: the host's own ways to wait and to look. */

@@ -10,7 +10,8 @@
 
 // A user at a Linux CLAP host: the editor embedded in the host's X window at its smallest size,
 // the header's A/B switch, INIT and undo/redo clicked with real pointer events, and the results
-// checked where the host sees them: the values the plug-in reports while processing.
+// checked where the host sees them: the values the plug-in reports while processing; and the
+// support sheet's copied report naming the format and the host.
 namespace brindlewood::quenchlet::test
 {
 namespace
@@ -83,6 +84,15 @@ TEST_F (ClapEditorInputOnDisplay, HeaderClicksReachTheHost)
     session.hostSeesOpened = seenByHost (defaultSensitivity);
     session.hostSeesMoved = seenByHost (hostSensitivity);
     EXPECT_EQ (clickThroughTheHeader (window, session), "CLAP");
+
+    // The copied report names the host by the name and version it gave in clap_host.
+    std::string report;
+    pump ([&]
+    {
+        report = window.readClipboard (session.pumpOnce, std::chrono::milliseconds (500));
+        return ! reportValueOf (report, "Host").empty();
+    });
+    EXPECT_EQ (reportValueOf (report, "Host"), std::string (host.get()->name) + " " + host.get()->version) << report;
     EXPECT_DOUBLE_EQ (instance.value (sensitivity), defaultSensitivity) << "the plug-in ends where the host sees it";
 
     EXPECT_GE (window.grab().countColours(), paintedColours);

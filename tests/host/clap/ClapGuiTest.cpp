@@ -32,8 +32,21 @@ const clap_plugin_gui_t* guiOf (const PluginInstance& instance)
     return instance.extension<clap_plugin_gui_t> (CLAP_EXT_GUI);
 }
 
+// One turn of a host's main loop over everything the plug-in registered: the callback it asked
+// for, its timers and its descriptors.
+void runHostLoopOnce (const PluginInstance& instance, TestHost& host)
+{
+    const auto* timerSupport = instance.extension<clap_plugin_timer_support_t> (CLAP_EXT_TIMER_SUPPORT);
+    const auto timers = host.timers;
+
+    for (const auto& timer : timers)
+        timerSupport->on_timer (instance.get(), timer.first);
+
+    pumpRegisteredFds (instance, host);
+}
+
 // Runs the host's main loop (its descriptors only, no timer) until the condition holds.
-bool pumpFdsUntil (const PluginInstance& instance, const TestHost& host, const std::function<bool()>& condition,
+bool pumpFdsUntil (const PluginInstance& instance, TestHost& host, const std::function<bool()>& condition,
                    std::chrono::milliseconds limit = std::chrono::seconds (10))
 {
     return brindlewood::test::pumpUntil ([&] { pumpRegisteredFds (instance, host); }, condition, limit);
@@ -126,24 +139,40 @@ TEST (ClapGui, AnswersNeutrallyWithoutAnEditorAndForFloatingCalls)
     EXPECT_FALSE (gui->get_size (plugin, &width, &height));
 }
 
-// A host that offers posix-fd-support gets JUCE's descriptors instead of a timer, and the
-// processor's own timer (here: a linked gain following its partner) runs from them alone. A
-// host that refuses them or offers none keeps the timer. Everything registered is removed when
-// the instance goes.
-TEST (ClapGui, RunsJuceFromTheHostsDescriptorsOrItsTimer)
+// JUCE's event loop joins the host's only after init: a host that has not read the plug-in's
+// extensions yet refuses any registration during init (the test host records it, and the
+// instance is then invalid, as in hosts built on the CLAP helper library, which abort). The
+// loop starts from the main-thread callback that init asks for or, for a host that has not run
+// it yet, from editor creation or activation. A host that offers posix-fd-support gets JUCE's
+// descriptors instead of a timer, and the processor's own timer (here: a linked gain following
+// its partner) runs from them alone; a host that refuses them or offers none keeps the timer.
+// Everything registered is removed when the instance goes.
+TEST (ClapGui, RunsJuceFromTheHostsDescriptorsOrItsTimerOnceInitIsDone)
 {
+    enum class Start
+    {
+        hostCallback,
+        editorCreation,
+        activation,
+    };
+
     struct Case
     {
         const char* name;
         bool offersFds;
         bool refusesFds;
+        Start start;
         bool expectsFds;
     };
 
     const Case cases[] {
-        { "descriptors", true, false, true },
-        { "descriptors refused", true, true, false },
-        { "timer only", false, false, false },
+        { "descriptors", true, false, Start::hostCallback, true },
+        { "descriptors refused", true, true, Start::hostCallback, false },
+        { "timer only", false, false, Start::hostCallback, false },
+        { "descriptors, editor created before the callback", true, false, Start::editorCreation, true },
+        { "timer only, editor created before the callback", false, false, Start::editorCreation, false },
+        { "descriptors, activated before the callback", true, false, Start::activation, true },
+        { "timer only, activated before the callback", false, false, Start::activation, false },
     };
 
     ClapModule module;
@@ -154,6 +183,7 @@ TEST (ClapGui, RunsJuceFromTheHostsDescriptorsOrItsTimer)
         HostFeatures features;
         features.offersPosixFdSupport = c.offersFds;
         features.offersTimerSupport = true;
+        features.offersGui = true;
         TestHost host (features);
 
         if (c.refusesFds)
@@ -161,7 +191,27 @@ TEST (ClapGui, RunsJuceFromTheHostsDescriptorsOrItsTimer)
 
         {
             PluginInstance instance (module, host);
+            EXPECT_TRUE (host.callsDuringInit.empty()) << host.callsDuringInit.front() << " during init";
             ASSERT_TRUE (instance.isValid()) << module.error();
+            EXPECT_TRUE (host.fds.empty());
+            EXPECT_TRUE (host.timers.empty());
+            EXPECT_GE (host.mainThreadCallbackRequests.load(), 1);
+
+            switch (c.start)
+            {
+                case Start::hostCallback:
+                    EXPECT_TRUE (runMainThreadCallback (instance, host));
+                    break;
+                case Start::editorCreation:
+                    EXPECT_TRUE (guiOf (instance)->create (instance.get(), CLAP_WINDOW_API_X11, false));
+                    guiOf (instance)->destroy (instance.get());
+                    break;
+                case Start::activation:
+                    EXPECT_TRUE (instance.activate (48000.0, 512));
+                    instance.deactivate();
+                    break;
+            }
+
             EXPECT_EQ (host.fds.empty(), ! c.expectsFds);
             EXPECT_EQ (host.timers.empty(), c.expectsFds) << "a timer only where no descriptors run JUCE";
 
@@ -290,11 +340,13 @@ TEST_F (ClapGuiOnDisplay, EmbedsPaintsResizesAndReopensWhileProcessing)
     TestHost host (descriptorHost());
     PluginInstance instance (module, host);
     ASSERT_TRUE (instance.isValid()) << module.error();
+    ASSERT_TRUE (runMainThreadCallback (instance, host));
     ASSERT_TRUE (host.timers.empty());
     const auto* gui = guiOf (instance);
     const auto* plugin = instance.get();
 
     const auto descriptorsBefore = host.fds.size();
+    ASSERT_GT (descriptorsBefore, 0u);
     brindlewood::test::HostWindow window (1000, 600);
     ASSERT_TRUE (window.isOpen());
     const auto [width, height] = openEditor (instance, window);
@@ -371,6 +423,42 @@ TEST_F (ClapGuiOnDisplay, EmbedsPaintsResizesAndReopensWhileProcessing)
     audio.reset();
     gui->destroy (plugin);
     instance.deactivate();
+}
+
+// A host that has not run the callback init asked for when it opens the editor: creating the
+// editor hands JUCE's loop to the host (its descriptors, or a timer where it offers none), and
+// the editor maps, paints and follows the host's parameter change from that loop alone.
+TEST_F (ClapGuiOnDisplay, UpdatesFromTheLoopItsCreationStarted)
+{
+    ClapModule module;
+
+    for (const bool offersFds : { true, false })
+    {
+        SCOPED_TRACE (offersFds ? "descriptors" : "timer only");
+        HostFeatures features;
+        features.offersPosixFdSupport = offersFds;
+        features.offersTimerSupport = true;
+        features.offersGui = true;
+        TestHost host (features);
+        PluginInstance instance (module, host);
+        ASSERT_TRUE (instance.isValid()) << module.error();
+
+        brindlewood::test::HostWindow window (1000, 600);
+        ASSERT_TRUE (window.isOpen());
+        const auto [width, height] = openEditor (instance, window);
+        EXPECT_EQ (host.fds.empty(), ! offersFds) << "registered when the editor was created";
+        EXPECT_EQ (host.timers.empty(), offersFds);
+        window.resize (static_cast<int> (width), static_cast<int> (height));
+
+        const auto runHostUntil = [&] (const std::function<bool()>& condition)
+        { return brindlewood::test::pumpUntil ([&] { runHostLoopOnce (instance, host); }, condition); };
+        ASSERT_TRUE (runHostUntil ([&] { return showsEditor (window); }));
+
+        const auto before = window.grab();
+        instance.setParam (sensitivity, 90.0);
+        EXPECT_TRUE (runHostUntil ([&] { return window.grab().pixels != before.pixels; }));
+        guiOf (instance)->destroy (instance.get());
+    }
 }
 
 } // namespace

@@ -111,7 +111,7 @@ clap_input_events_t eventsWithoutGetter()
 }
 
 // Hosts differ in what they fill in: a null host function or extension member must be skipped,
-// never called. Each case takes callbacks away and then runs the whole life of an instance
+// never called, and a missing or garbled host name read safely. Each case takes callbacks away and then runs the whole life of an instance
 // through every path that calls back: timers, flushes, processing with parameter events, a
 // latency change while active, state save and load, reactivation and destruction.
 TEST (ClapLifecycle, SurvivesAHostThatLeavesCallbacksOut)
@@ -138,6 +138,22 @@ TEST (ClapLifecycle, SurvivesAHostThatLeavesCallbacksOut)
               host.paramsFunctions() = {};
               host.latencyFunctions() = {};
               host.hostFunctions().request_restart = nullptr;
+          } },
+        { "no name, vendor, url or version",
+          [] (TestHost& host)
+          {
+              auto& functions = host.hostFunctions();
+              functions.name = nullptr;
+              functions.vendor = nullptr;
+              functions.url = nullptr;
+              functions.version = nullptr;
+          } },
+        { "a long name that is not UTF-8 and an empty version",
+          [] (TestHost& host)
+          {
+              static const std::string notUtf8 (4096, '\xff');
+              host.hostFunctions().name = notUtf8.c_str();
+              host.hostFunctions().version = "";
           } },
         { "a timer extension whose members are null",
           [] (TestHost& host) { host.timerFunctions() = {}; } },

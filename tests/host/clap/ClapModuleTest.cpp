@@ -122,6 +122,13 @@ TEST (ClapPlugin, KeepsOneMessageTimerWithTheHostWhileItLives)
     {
         PluginInstance instance (module, host);
         ASSERT_TRUE (instance.isValid()) << module.error();
+        EXPECT_TRUE (host.timers.empty()) << "nothing is registered during init";
+        ASSERT_TRUE (runMainThreadCallback (instance, host)) << "init asks for the callback that registers it";
+
+        // Further callbacks and an activation keep the one timer.
+        instance.get()->on_main_thread (instance.get());
+        ASSERT_TRUE (instance.activate (48000.0, 256));
+        instance.deactivate();
         ASSERT_EQ (host.timers.size(), 1u);
         EXPECT_GT (host.timers.front().second, 0u);
         EXPECT_LE (host.timers.front().second, maxUsefulPeriodMs);

@@ -244,8 +244,8 @@ TEST (ClapProcess, LatencyChangeWhileActiveAsksTheHostForARestart)
         TestHost host;
         PluginInstance instance (module, host, createOnAnotherThread);
         ASSERT_TRUE (instance.isValid()) << module.error();
-        ASSERT_EQ (host.timers.size(), 1u);
         ASSERT_TRUE (instance.activate (sampleRate, blockSize));
+        ASSERT_EQ (host.timers.size(), 1u) << "activation starts the timer if the host has not called back yet";
         ASSERT_EQ (instance.latency(), expectedLatencyByEngineMode[1]);
 
         const auto* timers = instance.extension<clap_plugin_timer_support_t> (CLAP_EXT_TIMER_SUPPORT);

@@ -82,7 +82,11 @@ TestHost::TestHost (HostFeatures featuresToOffer) : features (featuresToOffer)
     host.get_extension = getExtension;
     host.request_restart = [] (const clap_host_t* h) { ++from (h).restartRequests; };
     host.request_process = [] (const clap_host_t*) {};
-    host.request_callback = [] (const clap_host_t* h) { ++from (h).mainThreadCallbackRequests; };
+    host.request_callback = [] (const clap_host_t* h)
+    {
+        ++from (h).mainThreadCallbackRequests;
+        from (h).isCallbackRequested.store (true);
+    };
 
     params.rescan = [] (const clap_host_t* h, clap_param_rescan_flags flags)
     {
@@ -97,12 +101,19 @@ TestHost::TestHost (HostFeatures featuresToOffer) : features (featuresToOffer)
     timerSupport.register_timer = [] (const clap_host_t* h, uint32_t periodMs, clap_id* timerId) -> bool
     {
         auto& self = from (h);
+
+        if (self.refusesDuringInit ("register_timer"))
+            return false;
+
         *timerId = self.nextTimerId++;
         self.timers.emplace_back (*timerId, periodMs);
         return true;
     };
     timerSupport.unregister_timer = [] (const clap_host_t* h, clap_id timerId) -> bool
     {
+        if (from (h).refusesDuringInit ("unregister_timer"))
+            return false;
+
         auto& timers = from (h).timers;
         const auto found = std::find_if (timers.begin(), timers.end(), [timerId] (const auto& t) { return t.first == timerId; });
 
@@ -116,11 +127,18 @@ TestHost::TestHost (HostFeatures featuresToOffer) : features (featuresToOffer)
     fdSupport.register_fd = [] (const clap_host_t* h, int fd, clap_posix_fd_flags_t flags) -> bool
     {
         auto& self = from (h);
+
+        if (self.refusesDuringInit ("register_fd"))
+            return false;
+
         ++self.fdRegistrations;
         return fd >= 0 && self.fds.emplace (fd, flags).second;
     };
     fdSupport.modify_fd = [] (const clap_host_t* h, int fd, clap_posix_fd_flags_t flags) -> bool
     {
+        if (from (h).refusesDuringInit ("modify_fd"))
+            return false;
+
         auto& fds = from (h).fds;
         const auto found = fds.find (fd);
 
@@ -133,6 +151,10 @@ TestHost::TestHost (HostFeatures featuresToOffer) : features (featuresToOffer)
     fdSupport.unregister_fd = [] (const clap_host_t* h, int fd) -> bool
     {
         auto& self = from (h);
+
+        if (self.refusesDuringInit ("unregister_fd"))
+            return false;
+
         ++self.fdUnregistrations;
         return self.fds.erase (fd) == 1;
     };
@@ -146,6 +168,15 @@ TestHost::TestHost (HostFeatures featuresToOffer) : features (featuresToOffer)
     gui.request_show = [] (const clap_host_t*) -> bool { return false; };
     gui.request_hide = [] (const clap_host_t*) -> bool { return false; };
     gui.closed = [] (const clap_host_t*, bool) {};
+}
+
+bool TestHost::refusesDuringInit (const char* call)
+{
+    if (! isPluginInitialising.load())
+        return false;
+
+    callsDuringInit.emplace_back (call);
+    return true;
 }
 
 TestHost& TestHost::from (const clap_host_t* h)

@@ -89,11 +89,25 @@ public:
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
     std::atomic<int> mainThreadCallbackRequests { 0 };
 
+    /** Set by whoever calls the plug-in's init while the call lasts. Like the hosts built on
+        the CLAP helper library, this host has not yet read the plug-in's extensions then, so
+        it refuses any descriptor or timer (un)registration and records the call as a failure
+        of the plug-in. */
+    std::atomic<bool> isPluginInitialising { false };
+    std::vector<std::string> callsDuringInit;
+
+    /** Takes the plug-in's pending request for on_main_thread, if any. Any thread. */
+    bool takeCallbackRequest() noexcept { return isCallbackRequested.exchange (false); }
+
 private:
     static const void* getExtension (const clap_host_t* host, const char* id);
     static TestHost& from (const clap_host_t* host);
 
+    /** True (and the call recorded) if the plug-in is inside init. */
+    bool refusesDuringInit (const char* call);
+
     HostFeatures features;
+    std::atomic<bool> isCallbackRequested { false };
     clap_host_t host {};
     clap_host_params_t params {};
     clap_host_latency_t latency {};

@@ -46,8 +46,13 @@ PluginInstance::PluginInstance (const ClapModule& module, TestHost& host, bool c
     else
         create();
 
-    if (plugin != nullptr)
-        isInitialised = plugin->init (plugin);
+    if (plugin == nullptr)
+        return;
+
+    host.isPluginInitialising.store (true);
+    const bool isInitOk = plugin->init (plugin);
+    host.isPluginInitialising.store (false);
+    isInitialised = isInitOk && host.callsDuringInit.empty();
 }
 
 PluginInstance::~PluginInstance()
@@ -273,21 +278,35 @@ void ProcessingThread::run (PluginInstance& instance, uint32_t blockSize)
 }
 
 //==============================================================================
-bool runTimersUntil (const PluginInstance& instance, const TestHost& host, const std::function<bool()>& condition,
+bool runMainThreadCallback (const PluginInstance& instance, TestHost& host)
+{
+    if (! host.takeCallbackRequest())
+        return false;
+
+    instance.get()->on_main_thread (instance.get());
+    return true;
+}
+
+bool runTimersUntil (const PluginInstance& instance, TestHost& host, const std::function<bool()>& condition,
                      std::chrono::milliseconds limit)
 {
     const auto* timers = instance.extension<clap_plugin_timer_support_t> (CLAP_EXT_TIMER_SUPPORT);
     const auto deadline = std::chrono::steady_clock::now() + limit;
 
     while (! condition() && timers != nullptr && std::chrono::steady_clock::now() < deadline)
+    {
+        runMainThreadCallback (instance, host);
+
         for (const auto& timer : host.timers)
             timers->on_timer (instance.get(), timer.first);
+    }
 
     return condition();
 }
 
-int pumpRegisteredFds (const PluginInstance& instance, const TestHost& host, int waitMs)
+int pumpRegisteredFds (const PluginInstance& instance, TestHost& host, int waitMs)
 {
+    runMainThreadCallback (instance, host);
     const auto* fdSupport = instance.extension<clap_plugin_posix_fd_support_t> (CLAP_EXT_POSIX_FD_SUPPORT);
 
     if (fdSupport == nullptr || host.fds.empty())

@@ -24,13 +24,15 @@ using Channels = std::vector<std::vector<float>>;
 class PluginInstance
 {
 public:
-    /** Creates (on another thread if asked, as CLAP allows) and initialises (here, the main thread). */
+    /** Creates (on another thread if asked, as CLAP allows) and initialises (here, the main
+        thread), telling the host while init runs. */
     PluginInstance (const ClapModule& module, TestHost& host, bool createOnAnotherThread = false);
     ~PluginInstance();
     PluginInstance (const PluginInstance&) = delete;
     PluginInstance& operator= (const PluginInstance&) = delete;
 
-    /** True if create and init succeeded. */
+    /** True if create and init succeeded, and init made no call the host forbids during it
+        (which a host built on the CLAP helper library treats as fatal). */
     bool isValid() const noexcept { return plugin != nullptr && isInitialised; }
 
     const clap_plugin_t* get() const noexcept { return plugin; }
@@ -123,16 +125,20 @@ private:
     std::thread thread;
 };
 
-/** Calls the plug-in's timers as a host's main loop would until condition() holds or limit has
-    passed, and returns condition(). JUCE's timers follow the wall clock, so a test that needs
-    them to fire has to keep the loop going for a while. */
-bool runTimersUntil (const PluginInstance& instance, const TestHost& host, const std::function<bool()>& condition,
+/** Calls the plug-in's on_main_thread if it asked for it since the last call, as a host's main
+    loop does at each turn; true if it was called. */
+bool runMainThreadCallback (const PluginInstance& instance, TestHost& host);
+
+/** Runs the requested main-thread callback and the plug-in's timers as a host's main loop would
+    until condition() holds or limit has passed, and returns condition(). JUCE's timers follow
+    the wall clock, so a test that needs them to fire has to keep the loop going for a while. */
+bool runTimersUntil (const PluginInstance& instance, TestHost& host, const std::function<bool()>& condition,
                      std::chrono::milliseconds limit = std::chrono::seconds (5));
 
-/** One turn of a host's main loop over the descriptors the plug-in registered: waits up to
-    waitMs for any to be ready and calls on_fd for each ready one with what happened. Returns how
-    many were dispatched. */
-int pumpRegisteredFds (const PluginInstance& instance, const TestHost& host, int waitMs = 5);
+/** One turn of a host's main loop: the requested main-thread callback, then the descriptors the
+    plug-in registered: waits up to waitMs for any to be ready and calls on_fd for each ready one
+    with what happened. Returns how many descriptors were dispatched. */
+int pumpRegisteredFds (const PluginInstance& instance, TestHost& host, int waitMs = 5);
 
 /** Index of the sample of largest magnitude in channel, from `from` on. */
 std::size_t peakIndex (const std::vector<float>& channel, std::size_t from = 0);
