@@ -1,0 +1,204 @@
+#include "engine/core/LaneGainStage.h"
+
+#include "engine/core/BlockOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace brindlewood::quenchlet
+{
+namespace
+{
+constexpr double secondsPerMs = 0.001;
+constexpr float half = 0.5f;
+constexpr ValueRange inputGainRange = ParamRanges::inputGainDb;
+constexpr ValueRange outputGainRange = ParamRanges::trimDb;
+
+std::int32_t samplesOf (double ms, double sampleRate) noexcept
+{
+    const double samples = std::round (ms * secondsPerMs * sampleRate);
+    return samples >= 1.0 ? static_cast<std::int32_t> (samples) : 1;
+}
+
+float clampTo (float db, const ValueRange& range) noexcept
+{
+    return std::min (std::max (db, range.minimum), range.maximum);
+}
+} // namespace
+
+bool LaneGainStage::prepare (double sampleRate, std::int32_t maxBlock)
+{
+    try
+    {
+        history.assign (static_cast<std::size_t> (laneGainHistorySize), LaneGainMatrix {});
+        outputGains.assign (static_cast<std::size_t> (std::max (maxBlock, std::int32_t { 1 })), LaneGainMatrix {});
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+
+    inputRamp.prepare (samplesOf (laneGainRampMs, sampleRate));
+    outputRamp.prepare (samplesOf (laneGainRampMs, sampleRate));
+    chunkLength = samplesOf (autoGainChunkMs, sampleRate);
+    const double chunkSeconds = static_cast<double> (chunkLength) / sampleRate;
+    chunkWeight = 1.0 - std::exp (-chunkSeconds / autoGainAveragingSeconds);
+    maxStepDb = static_cast<float> (autoGainSlewDbPerSecond * chunkSeconds);
+    reset();
+    return true;
+}
+
+void LaneGainStage::reset() noexcept
+{
+    std::fill (history.begin(), history.end(), LaneGainMatrix {});
+    inputRamp.jumpTo ({});
+    outputRamp.jumpTo ({});
+    isPrimed = false;
+    inputChunkSums = {};
+    arrivedChunkSums = {};
+    beforeGainChunkSums = {};
+    inputChunkFill = 0;
+    outputChunkFill = 0;
+    for (auto* levels : { &inputLevels, &arrivedLevels, &beforeGainLevels })
+        for (auto& level : *levels)
+            level.reset();
+    autoInputDb = {};
+    autoOutputDb = {};
+}
+
+void LaneGainStage::beginBlock (const EngineSettings& settings) noexcept
+{
+    lanes = lanesShownFor (settings.laneMode);
+    manualInputGains = { decibelsToGain (settings.inputGainDbA), decibelsToGain (settings.inputGainDbB) };
+    manualOutputGains = { decibelsToTrimGain (settings.outputTrimDb), decibelsToTrimGain (settings.outputTrimDbB) };
+    isInputAuto = settings.inputAutoGain;
+    isOutputAuto = settings.outputAutoGain;
+
+    if (isPrimed)
+    {
+        inputRamp.setTarget (inputMatrix());
+        outputRamp.setTarget (outputMatrix());
+        return;
+    }
+    // The stream starts with its gains in place: there is nothing earlier to ramp from.
+    inputRamp.jumpTo (inputMatrix());
+    outputRamp.jumpTo (outputMatrix());
+    isPrimed = true;
+}
+
+LaneGainMatrix LaneGainStage::inputMatrix() const noexcept
+{
+    const bool isTwoLanes = lanes != LanesShown::Stereo;
+    const float gain1 = isInputAuto ? decibelsToGain (autoInputDb[0]) : manualInputGains[0];
+    const float gain2 = ! isTwoLanes ? gain1 : (isInputAuto ? decibelsToGain (autoInputDb[1]) : manualInputGains[1]);
+    return laneGainMatrix (gain1, gain2, lanes == LanesShown::MidSide);
+}
+
+LaneGainMatrix LaneGainStage::outputMatrix() const noexcept
+{
+    const bool isTwoLanes = lanes != LanesShown::Stereo;
+    const float gain1 = isOutputAuto ? decibelsToGain (autoOutputDb[0]) : manualOutputGains[0];
+    const float gain2 = ! isTwoLanes ? gain1 : (isOutputAuto ? decibelsToGain (autoOutputDb[1]) : manualOutputGains[1]);
+    return laneGainMatrix (gain1, gain2, lanes == LanesShown::MidSide);
+}
+
+void LaneGainStage::addLanePowers (float left, float right, std::array<double, 2>& sums) const noexcept
+{
+    switch (lanes)
+    {
+        case LanesShown::LeftRight:
+            sums[0] += static_cast<double> (left * left);
+            sums[1] += static_cast<double> (right * right);
+            break;
+        case LanesShown::MidSide:
+        {
+            const float mid = (left + right) * half;
+            const float side = (left - right) * half;
+            sums[0] += static_cast<double> (mid * mid);
+            sums[1] += static_cast<double> (side * side);
+            break;
+        }
+        case LanesShown::Stereo:
+        default:
+        {
+            // One lane: the mean power of the two channels, the same in both slots.
+            const auto power = static_cast<double> ((left * left + right * right) * half);
+            sums[0] += power;
+            sums[1] += power;
+            break;
+        }
+    }
+}
+
+void LaneGainStage::processInput (float* left, float* right, std::int64_t position, std::int32_t n) noexcept
+{
+    for (std::int32_t i = 0; i < n; ++i)
+    {
+        addLanePowers (left[i], right[i], inputChunkSums);
+        if (++inputChunkFill == chunkLength)
+            finishInputChunk();
+
+        const LaneGainMatrix& gains = inputRamp.next();
+        applyLaneGains (gains, left[i], right[i]);
+        history[static_cast<std::size_t> ((position + i) & historyMask)] = gains;
+    }
+}
+
+void LaneGainStage::finishInputChunk() noexcept
+{
+    const double samples = static_cast<double> (inputChunkFill);
+    for (std::size_t lane = 0; lane < 2; ++lane)
+    {
+        auto& level = inputLevels[lane];
+        if (level.add (inputChunkSums[lane] / samples, chunkWeight))
+        {
+            const float targetDb = clampTo (autoInputReferenceDb - level.levelDb(), inputGainRange);
+            autoInputDb[lane] = slewTowards (autoInputDb[lane], targetDb, maxStepDb);
+        }
+    }
+    inputChunkSums = {};
+    inputChunkFill = 0;
+    if (isInputAuto)
+        inputRamp.setTarget (inputMatrix());
+}
+
+const LaneGainMatrix* LaneGainStage::advanceOutput (const float* arrivedLeft, const float* arrivedRight, const float* left,
+                                                    const float* right, std::int32_t n, bool measure) noexcept
+{
+    for (std::int32_t i = 0; i < n; ++i)
+    {
+        if (measure)
+        {
+            addLanePowers (arrivedLeft[i], arrivedRight[i], arrivedChunkSums);
+            addLanePowers (left[i], right[i], beforeGainChunkSums);
+            if (++outputChunkFill == chunkLength)
+                finishOutputChunk();
+        }
+        outputGains[static_cast<std::size_t> (i)] = outputRamp.next();
+    }
+    return outputGains.data();
+}
+
+void LaneGainStage::finishOutputChunk() noexcept
+{
+    const double samples = static_cast<double> (outputChunkFill);
+    for (std::size_t lane = 0; lane < 2; ++lane)
+    {
+        // Both levels move together, and only while the input is above the gate: silence, or
+        // an input gain that takes the processed signal below the gate, changes nothing.
+        if (arrivedLevels[lane].add (arrivedChunkSums[lane] / samples, chunkWeight))
+        {
+            beforeGainLevels[lane].addUngated (beforeGainChunkSums[lane] / samples, chunkWeight);
+            const float targetDb = clampTo (arrivedLevels[lane].levelDb() - beforeGainLevels[lane].levelDb(), outputGainRange);
+            autoOutputDb[lane] = slewTowards (autoOutputDb[lane], targetDb, maxStepDb);
+        }
+    }
+    arrivedChunkSums = {};
+    beforeGainChunkSums = {};
+    outputChunkFill = 0;
+    if (isOutputAuto)
+        outputRamp.setTarget (outputMatrix());
+}
+
+} // namespace brindlewood::quenchlet
