@@ -91,17 +91,24 @@ void renderOutput (SpectralEngine& engine, const EngineSettings& settings, std::
     }
     else
     {
+        // The dry path with the input gains each sample got when it entered; none to apply where
+        // every one of them was a unit gain.
+        const bool isDryGained = ! gains.hasUnitInputGainsFrom (engine.position - latency);
+        auto& dry = isDryGained ? engine.gainedDry : engine.dryCurrent;
         const std::int32_t wetFadeLength = fadeLength (hopOf (run.engineMode), engine.sampleRate);
         const float wetFadeStep = 1.0f / static_cast<float> (wetFadeLength);
         for (std::int32_t i = 0; i < n; ++i)
         {
             const auto index = start + static_cast<std::size_t> (i);
             const std::int64_t outputPosition = engine.position + i - latency;
-            float dryLeft = engine.dryCurrent[0][index];
-            float dryRight = engine.dryCurrent[1][index];
-            applyLaneGains (gains.inputGainsAt (outputPosition), dryLeft, dryRight);
-            engine.gainedDry[0][index] = dryLeft;
-            engine.gainedDry[1][index] = dryRight;
+            if (isDryGained)
+            {
+                float dryLeft = engine.dryCurrent[0][index];
+                float dryRight = engine.dryCurrent[1][index];
+                applyLaneGains (gains.inputGainsAt (outputPosition), dryLeft, dryRight);
+                engine.gainedDry[0][index] = dryLeft;
+                engine.gainedDry[1][index] = dryRight;
+            }
 
             float wetShare = 0.0f;
             if (hasWet && outputPosition >= run.coverStart && outputPosition < run.wetEnd)
@@ -116,24 +123,27 @@ void renderOutput (SpectralEngine& engine, const EngineSettings& settings, std::
             const auto wetIndex = static_cast<std::size_t> (outputPosition & wetRingMask);
             for (std::size_t lane = 0; lane < laneCount; ++lane)
             {
-                const float dry = engine.gainedDry[lane][index];
-                float processed = dry;
+                const float drySample = dry[lane][index];
+                float processed = drySample;
                 if (wetShare > 0.0f)
                 {
                     const float wet = engine.wetRing[lane][wetIndex];
-                    processed = wetShare == 1.0f ? wet : dry * (1.0f - wetShare) + wet * wetShare;
+                    processed = wetShare == 1.0f ? wet : drySample * (1.0f - wetShare) + wet * wetShare;
                 }
                 engine.processed[lane][index] = processed;
             }
         }
         for (std::size_t lane = 0; lane < laneCount; ++lane)
-            blendByPercent (engine.gainedDry[lane].data() + offset, engine.processed[lane].data() + offset,
+            blendByPercent (dry[lane].data() + offset, engine.processed[lane].data() + offset,
                             engine.processed[lane].data() + offset, n, settings.mix);
     }
 
-    const LaneGainMatrix* outputGains = gains.advanceOutput (engine.dryCurrent[0].data() + offset, engine.dryCurrent[1].data() + offset,
-                                                             engine.processed[0].data() + offset, engine.processed[1].data() + offset,
-                                                             n, ! isBypassed);
+    const bool isOutputSteady = gains.isOutputSteady();
+    const LaneGainMatrix steadyGains = gains.steadyOutputGains();
+    const LaneGainMatrix* outputGains = isOutputSteady ? nullptr
+                                                       : gains.advanceOutput (engine.dryCurrent[0].data() + offset, engine.dryCurrent[1].data() + offset,
+                                                                              engine.processed[0].data() + offset, engine.processed[1].data() + offset,
+                                                                              n, ! isBypassed);
 
     auto& transition = engine.transition;
     const float transitionStep = transition.isActive ? 1.0f / static_cast<float> (transition.length) : 0.0f;
@@ -141,13 +151,14 @@ void renderOutput (SpectralEngine& engine, const EngineSettings& settings, std::
     for (std::int32_t i = 0; i < n; ++i)
     {
         const auto index = start + static_cast<std::size_t> (i);
+        const LaneGainMatrix& outputGain = isOutputSteady ? steadyGains : outputGains[i];
         float left = engine.dryCurrent[0][index];
         float right = engine.dryCurrent[1][index];
         if (! isBypassed)
         {
             left = engine.processed[0][index];
             right = engine.processed[1][index];
-            applyLaneGains (outputGains[i], left, right);
+            applyLaneGains (outputGain, left, right);
         }
 
         if (transition.isActive)
@@ -159,7 +170,7 @@ void renderOutput (SpectralEngine& engine, const EngineSettings& settings, std::
             if (! transition.target.isBypassed)
             {
                 applyLaneGains (gains.inputGainsAt (engine.position + i - targetLatency), targetLeft, targetRight);
-                applyLaneGains (outputGains[i], targetLeft, targetRight);
+                applyLaneGains (outputGain, targetLeft, targetRight);
             }
             left = fade == 1.0f ? targetLeft : left * (1.0f - fade) + targetLeft * fade;
             right = fade == 1.0f ? targetRight : right * (1.0f - fade) + targetRight * fade;

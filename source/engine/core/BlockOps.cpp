@@ -90,8 +90,8 @@ void blendByPercent (const float* dry, const float* processed, float* out, std::
 {
     if (mixPercent == fullMixPercent)
     {
-        for (std::int32_t i = 0; i < n; ++i)
-            out[i] = processed[i];
+        if (out != processed)
+            std::copy_n (processed, n, out);
         return;
     }
 

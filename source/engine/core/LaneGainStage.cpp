@@ -52,6 +52,7 @@ bool LaneGainStage::prepare (double sampleRate, std::int32_t maxBlock)
 void LaneGainStage::reset() noexcept
 {
     std::fill (history.begin(), history.end(), LaneGainMatrix {});
+    unitFrom = 0;
     inputRamp.jumpTo ({});
     outputRamp.jumpTo ({});
     isPrimed = false;
@@ -67,11 +68,39 @@ void LaneGainStage::reset() noexcept
     autoOutputDb = {};
 }
 
+std::array<float, 2> LaneGainStage::shownLanes (const std::array<float, 2>& values) const noexcept
+{
+    return { values[0], lanes == LanesShown::Stereo ? values[0] : values[1] };
+}
+
 void LaneGainStage::beginBlock (const EngineSettings& settings) noexcept
 {
     lanes = lanesShownFor (settings.laneMode);
-    manualInputGains = { decibelsToGain (settings.inputGainDbA), decibelsToGain (settings.inputGainDbB) };
-    manualOutputGains = { decibelsToTrimGain (settings.outputTrimDb), decibelsToTrimGain (settings.outputTrimDbB) };
+    manualInputDb = shownLanes ({ settings.inputGainDbA, settings.inputGainDbB });
+    manualOutputDb = shownLanes ({ settings.outputTrimDb, settings.outputTrimDbB });
+    manualInputGains = { decibelsToGain (manualInputDb[0]), decibelsToGain (manualInputDb[1]) };
+    manualOutputGains = { decibelsToTrimGain (manualOutputDb[0]), decibelsToTrimGain (manualOutputDb[1]) };
+
+    // An automatic gain switched on while running starts where the knob was, with fresh levels;
+    // at the start of a stream it starts from 0 dB.
+    if (isPrimed && settings.inputAutoGain && ! isInputAuto)
+    {
+        for (auto& level : inputLevels)
+            level.reset();
+        inputChunkSums = {};
+        inputChunkFill = 0;
+        autoInputDb = manualInputDb;
+    }
+    if (isPrimed && settings.outputAutoGain && ! isOutputAuto)
+    {
+        for (auto* levels : { &arrivedLevels, &beforeGainLevels })
+            for (auto& level : *levels)
+                level.reset();
+        arrivedChunkSums = {};
+        beforeGainChunkSums = {};
+        outputChunkFill = 0;
+        autoOutputDb = manualOutputDb;
+    }
     isInputAuto = settings.inputAutoGain;
     isOutputAuto = settings.outputAutoGain;
 
@@ -91,7 +120,7 @@ LaneGainMatrix LaneGainStage::inputMatrix() const noexcept
 {
     const bool isTwoLanes = lanes != LanesShown::Stereo;
     const float gain1 = isInputAuto ? decibelsToGain (autoInputDb[0]) : manualInputGains[0];
-    const float gain2 = ! isTwoLanes ? gain1 : (isInputAuto ? decibelsToGain (autoInputDb[1]) : manualInputGains[1]);
+    const float gain2 = isTwoLanes ? (isInputAuto ? decibelsToGain (autoInputDb[1]) : manualInputGains[1]) : gain1;
     return laneGainMatrix (gain1, gain2, lanes == LanesShown::MidSide);
 }
 
@@ -99,7 +128,7 @@ LaneGainMatrix LaneGainStage::outputMatrix() const noexcept
 {
     const bool isTwoLanes = lanes != LanesShown::Stereo;
     const float gain1 = isOutputAuto ? decibelsToGain (autoOutputDb[0]) : manualOutputGains[0];
-    const float gain2 = ! isTwoLanes ? gain1 : (isOutputAuto ? decibelsToGain (autoOutputDb[1]) : manualOutputGains[1]);
+    const float gain2 = isTwoLanes ? (isOutputAuto ? decibelsToGain (autoOutputDb[1]) : manualOutputGains[1]) : gain1;
     return laneGainMatrix (gain1, gain2, lanes == LanesShown::MidSide);
 }
 
@@ -131,18 +160,46 @@ void LaneGainStage::addLanePowers (float left, float right, std::array<double, 2
     }
 }
 
+void LaneGainStage::fillUnitGap (std::int64_t position) noexcept
+{
+    // The positions since unitFrom got unit gains without their entries being written.
+    for (std::int64_t p = std::max (unitFrom, position - laneGainHistorySize); p < position; ++p)
+        history[static_cast<std::size_t> (p & historyMask)] = unitGains;
+}
+
 void LaneGainStage::processInput (float* left, float* right, std::int64_t position, std::int32_t n) noexcept
 {
+    if (! isInputAuto && ! inputRamp.isMoving())
+    {
+        // Gains that hold still: one matrix for every sample, and nothing at all to do at unit gains.
+        const LaneGainMatrix gains = inputRamp.value();
+        if (isUnit (gains))
+            return;
+        fillUnitGap (position);
+        for (std::int32_t i = 0; i < n; ++i)
+        {
+            applyLaneGains (gains, left[i], right[i]);
+            history[static_cast<std::size_t> ((position + i) & historyMask)] = gains;
+        }
+        unitFrom = position + n;
+        return;
+    }
+
+    fillUnitGap (position);
     for (std::int32_t i = 0; i < n; ++i)
     {
-        addLanePowers (left[i], right[i], inputChunkSums);
-        if (++inputChunkFill == chunkLength)
-            finishInputChunk();
+        if (isInputAuto)
+        {
+            addLanePowers (left[i], right[i], inputChunkSums);
+            if (++inputChunkFill == chunkLength)
+                finishInputChunk();
+        }
 
         const LaneGainMatrix& gains = inputRamp.next();
         applyLaneGains (gains, left[i], right[i]);
         history[static_cast<std::size_t> ((position + i) & historyMask)] = gains;
     }
+    unitFrom = position + n;
 }
 
 void LaneGainStage::finishInputChunk() noexcept
@@ -164,8 +221,9 @@ void LaneGainStage::finishInputChunk() noexcept
 }
 
 const LaneGainMatrix* LaneGainStage::advanceOutput (const float* arrivedLeft, const float* arrivedRight, const float* left,
-                                                    const float* right, std::int32_t n, bool measure) noexcept
+                                                    const float* right, std::int32_t n, bool isProcessed) noexcept
 {
+    const bool measure = isProcessed && isOutputAuto;
     for (std::int32_t i = 0; i < n; ++i)
     {
         if (measure)

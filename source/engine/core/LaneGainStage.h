@@ -53,7 +53,9 @@ constexpr LanesShown lanesShownFor (int laneMode) noexcept
     brings each lane's level (as it arrived) to autoInputReferenceDb within the input gain's
     range; the output's makes each lane's output level equal to the level of the input as it
     arrived, within the output trim's range. Both average over autoGainAveragingSeconds, hold
-    through silence (chunks below -60 dBFS RMS) and start from 0 dB after a reset. */
+    through silence (chunks below -60 dBFS RMS) and start from 0 dB after a reset, or from the
+    manual gain when switched on later. They measure only while on, and a gain that holds still
+    costs next to nothing. */
 class LaneGainStage
 {
 public:
@@ -77,31 +79,47 @@ public:
         for the last laneGainHistorySize positions. */
     const LaneGainMatrix& inputGainsAt (std::int64_t position) const noexcept
     {
-        return history[static_cast<std::size_t> (position & historyMask)];
+        return position >= unitFrom ? unitGains : history[static_cast<std::size_t> (position & historyMask)];
     }
 
-    /** The output gains of the next n samples (n <= maxBlock), one matrix per sample. With
-        `measure`, first feeds the automatic output gain with the input as it arrived (the dry
-        path before any gain) and the output before its gains, both left/right. */
+    /** True when every sample from `position` on got unit input gains: the dry path there needs none. */
+    bool hasUnitInputGainsFrom (std::int64_t position) const noexcept { return position >= unitFrom; }
+
+    /** True while the output gains hold still (no ramp under way, no automatic gain): every
+        sample then takes steadyOutputGains(), and advanceOutput is not needed. */
+    bool isOutputSteady() const noexcept { return ! isOutputAuto && ! outputRamp.isMoving(); }
+
+    /** The output gains while isOutputSteady(). */
+    const LaneGainMatrix& steadyOutputGains() const noexcept { return outputRamp.value(); }
+
+    /** The output gains of the next n samples (n <= maxBlock), one matrix per sample. While the
+        automatic output gain is on and `isProcessed` (the output is the processed signal, not
+        bypassed), first feeds it with the input as it arrived (the dry path before any gain)
+        and the output before its gains, both left/right. */
     const LaneGainMatrix* advanceOutput (const float* arrivedLeft, const float* arrivedRight, const float* left,
-                                         const float* right, std::int32_t n, bool measure) noexcept;
+                                         const float* right, std::int32_t n, bool isProcessed) noexcept;
 
 private:
     static constexpr std::int64_t historyMask = laneGainHistorySize - 1;
+    static constexpr LaneGainMatrix unitGains {};
 
     LaneGainMatrix inputMatrix() const noexcept;
     LaneGainMatrix outputMatrix() const noexcept;
     void finishInputChunk() noexcept;
     void finishOutputChunk() noexcept;
     void addLanePowers (float left, float right, std::array<double, 2>& sums) const noexcept;
+    void fillUnitGap (std::int64_t position) noexcept;
+    std::array<float, 2> shownLanes (const std::array<float, 2>& values) const noexcept;
 
-    std::vector<LaneGainMatrix> history;
+    std::vector<LaneGainMatrix> history;   // by position; read only below unitFrom
+    std::int64_t unitFrom = 0;             // every position from here on got unit input gains
     std::vector<LaneGainMatrix> outputGains;
     LaneGainRamp inputRamp, outputRamp;
     bool isPrimed = false;
 
     // Settings of the current block.
     LanesShown lanes = LanesShown::Stereo;
+    std::array<float, 2> manualInputDb {}, manualOutputDb {};
     std::array<float, 2> manualInputGains { 1.0f, 1.0f };
     std::array<float, 2> manualOutputGains { 1.0f, 1.0f };
     bool isInputAuto = false;

@@ -20,6 +20,12 @@ struct LaneGainMatrix
     float cross = 0.0f;
 };
 
+/** True for the matrix that leaves both channels as they are. */
+inline bool isUnit (const LaneGainMatrix& gains) noexcept
+{
+    return gains.direct1 == 1.0f && gains.direct2 == 1.0f && gains.cross == 0.0f;
+}
+
 /** The matrix of linear gains gain1 (left or mid) and gain2 (right or side). Equal gains give
     the same matrix in both kinds of lanes: gain on the diagonal, no cross term. */
 LaneGainMatrix laneGainMatrix (float gain1, float gain2, bool isMidSide) noexcept;
@@ -50,6 +56,12 @@ public:
 
     /** Heads for `gains`: a new ramp when they differ from the current target, else nothing. */
     void setTarget (const LaneGainMatrix& gains) noexcept;
+
+    /** True while a ramp is under way. */
+    bool isMoving() const noexcept { return remaining > 0; }
+
+    /** The matrix of the last sample (the target once no ramp is under way). */
+    const LaneGainMatrix& value() const noexcept { return current; }
 
     /** The matrix of the next sample. */
     const LaneGainMatrix& next() noexcept
