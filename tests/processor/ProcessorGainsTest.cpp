@@ -182,6 +182,29 @@ TEST (ProcessorGains, AutoInputGainBringsTheLevelToTheReference)
     }
 }
 
+// Switched on while the audio runs, an automatic gain starts where its knob was and moves
+// from there, rather than jumping to 0 dB or to its target.
+TEST (ProcessorGains, AutoGainSwitchedOnStartsFromTheKnob)
+{
+    for (const char* autoId : { ParamIds::inputAutoGain, ParamIds::outputAutoGain })
+    {
+        SCOPED_TRACE (autoId);
+        const bool isInput = autoId == ParamIds::inputAutoGain;
+        auto processor = makeProcessor();
+        setParameter (*processor, isInput ? ParamIds::inputGainDbA : ParamIds::outputTrimDb, 6.0f);
+        test::prepare (*processor, rate, block);
+        const int latency = processor->getLatencySamples();
+        const auto input = stereoPink (seconds (2.0), -30.0, 61);
+        const int half = seconds (1.0) / block * block;
+        const Channels first { { input[0].begin(), input[0].begin() + half }, { input[1].begin(), input[1].begin() + half } };
+        const Channels second { { input[0].begin() + half, input[0].end() }, { input[1].begin() + half, input[1].end() } };
+        render (*processor, first, block);
+        setParameter (*processor, autoId, 1.0f);
+        const auto after = render (*processor, second, block);
+        EXPECT_NEAR (stereoLevelDb (after, latency, latency + seconds (0.05)), stereoLevelDb (second, 0, seconds (0.05)) + 6.0, 1.0);
+    }
+}
+
 // The automatic input gain follows the programme's level, not its dynamics: a level that
 // alternates by 10 dB four times a second moves the gain by far less than that.
 TEST (ProcessorGains, AutoInputGainDoesNotPumpWithTheMusic)
