@@ -132,32 +132,39 @@ LaneGainMatrix LaneGainStage::outputMatrix() const noexcept
     return laneGainMatrix (gain1, gain2, lanes == LanesShown::MidSide);
 }
 
-void LaneGainStage::addLanePowers (float left, float right, std::array<double, 2>& sums) const noexcept
+void LaneGainStage::addLanePowers (const float* left, const float* right, std::int32_t n, std::array<double, 2>& sums) const noexcept
 {
+    // Float sums over one chunk at most (a few thousand samples): ample for a level in dB.
+    float sum1 = 0.0f;
+    float sum2 = 0.0f;
     switch (lanes)
     {
         case LanesShown::LeftRight:
-            sums[0] += static_cast<double> (left * left);
-            sums[1] += static_cast<double> (right * right);
+            for (std::int32_t i = 0; i < n; ++i)
+            {
+                sum1 += left[i] * left[i];
+                sum2 += right[i] * right[i];
+            }
             break;
         case LanesShown::MidSide:
-        {
-            const float mid = (left + right) * half;
-            const float side = (left - right) * half;
-            sums[0] += static_cast<double> (mid * mid);
-            sums[1] += static_cast<double> (side * side);
+            for (std::int32_t i = 0; i < n; ++i)
+            {
+                const float mid = (left[i] + right[i]) * half;
+                const float side = (left[i] - right[i]) * half;
+                sum1 += mid * mid;
+                sum2 += side * side;
+            }
             break;
-        }
         case LanesShown::Stereo:
         default:
-        {
             // One lane: the mean power of the two channels, the same in both slots.
-            const auto power = static_cast<double> ((left * left + right * right) * half);
-            sums[0] += power;
-            sums[1] += power;
+            for (std::int32_t i = 0; i < n; ++i)
+                sum1 += (left[i] * left[i] + right[i] * right[i]) * half;
+            sum2 = sum1;
             break;
-        }
     }
+    sums[0] += static_cast<double> (sum1);
+    sums[1] += static_cast<double> (sum2);
 }
 
 void LaneGainStage::fillUnitGap (std::int64_t position) noexcept
@@ -169,35 +176,46 @@ void LaneGainStage::fillUnitGap (std::int64_t position) noexcept
 
 void LaneGainStage::processInput (float* left, float* right, std::int64_t position, std::int32_t n) noexcept
 {
-    if (! isInputAuto && ! inputRamp.isMoving())
-    {
-        // Gains that hold still: one matrix for every sample, and nothing at all to do at unit gains.
-        const LaneGainMatrix gains = inputRamp.value();
-        if (isUnit (gains))
-            return;
-        fillUnitGap (position);
-        for (std::int32_t i = 0; i < n; ++i)
-        {
-            applyLaneGains (gains, left[i], right[i]);
-            history[static_cast<std::size_t> ((position + i) & historyMask)] = gains;
-        }
-        unitFrom = position + n;
-        return;
-    }
+    if (! isInputAuto && ! inputRamp.isMoving() && isUnit (inputRamp.value()))
+        return;   // unit gains that hold still: nothing to apply, nothing to write down
 
     fillUnitGap (position);
-    for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t done = 0; done < n;)
     {
+        // Up to the end of the current measuring chunk, whose level may move the gains.
+        const std::int32_t length = isInputAuto ? std::min (n - done, chunkLength - inputChunkFill) : n - done;
+        float* runLeft = left + done;
+        float* runRight = right + done;
         if (isInputAuto)
+            addLanePowers (runLeft, runRight, length, inputChunkSums);
+
+        const auto first = position + done;
+        if (inputRamp.isMoving())
         {
-            addLanePowers (left[i], right[i], inputChunkSums);
-            if (++inputChunkFill == chunkLength)
-                finishInputChunk();
+            for (std::int32_t i = 0; i < length; ++i)
+            {
+                const LaneGainMatrix& gains = inputRamp.next();
+                applyLaneGains (gains, runLeft[i], runRight[i]);
+                history[static_cast<std::size_t> ((first + i) & historyMask)] = gains;
+            }
+        }
+        else
+        {
+            const LaneGainMatrix gains = inputRamp.value();
+            for (std::int32_t i = 0; i < length; ++i)
+            {
+                applyLaneGains (gains, runLeft[i], runRight[i]);
+                history[static_cast<std::size_t> ((first + i) & historyMask)] = gains;
+            }
         }
 
-        const LaneGainMatrix& gains = inputRamp.next();
-        applyLaneGains (gains, left[i], right[i]);
-        history[static_cast<std::size_t> ((position + i) & historyMask)] = gains;
+        done += length;
+        if (isInputAuto)
+        {
+            inputChunkFill += length;
+            if (inputChunkFill == chunkLength)
+                finishInputChunk();
+        }
     }
     unitFrom = position + n;
 }
@@ -224,16 +242,25 @@ const LaneGainMatrix* LaneGainStage::advanceOutput (const float* arrivedLeft, co
                                                     const float* right, std::int32_t n, bool isProcessed) noexcept
 {
     const bool measure = isProcessed && isOutputAuto;
-    for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t done = 0; done < n;)
     {
+        // Up to the end of the current measuring chunk, whose levels may move the gains.
+        const std::int32_t length = measure ? std::min (n - done, chunkLength - outputChunkFill) : n - done;
         if (measure)
         {
-            addLanePowers (arrivedLeft[i], arrivedRight[i], arrivedChunkSums);
-            addLanePowers (left[i], right[i], beforeGainChunkSums);
-            if (++outputChunkFill == chunkLength)
+            addLanePowers (arrivedLeft + done, arrivedRight + done, length, arrivedChunkSums);
+            addLanePowers (left + done, right + done, length, beforeGainChunkSums);
+        }
+        for (std::int32_t i = done; i < done + length; ++i)
+            outputGains[static_cast<std::size_t> (i)] = outputRamp.next();
+
+        done += length;
+        if (measure)
+        {
+            outputChunkFill += length;
+            if (outputChunkFill == chunkLength)
                 finishOutputChunk();
         }
-        outputGains[static_cast<std::size_t> (i)] = outputRamp.next();
     }
     return outputGains.data();
 }

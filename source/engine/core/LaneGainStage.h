@@ -107,7 +107,7 @@ private:
     LaneGainMatrix outputMatrix() const noexcept;
     void finishInputChunk() noexcept;
     void finishOutputChunk() noexcept;
-    void addLanePowers (float left, float right, std::array<double, 2>& sums) const noexcept;
+    void addLanePowers (const float* left, const float* right, std::int32_t n, std::array<double, 2>& sums) const noexcept;
     void fillUnitGap (std::int64_t position) noexcept;
     std::array<float, 2> shownLanes (const std::array<float, 2>& values) const noexcept;
 
