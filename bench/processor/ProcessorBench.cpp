@@ -55,14 +55,30 @@ BENCHMARK (prepareAndRelease)->Arg (512)->Arg (4096)->Unit (benchmark::kMicrosec
 // each as a share of the block's own duration (what a host's deadline allows). On a busy or
 // virtual machine the single worst block is often a preemption; the 99.9th percentile shows
 // the blocks that carry the engine's heaviest frames.
-void processBlock (benchmark::State& state)
+void runProcessBlock (benchmark::State& state, bool withLaneGains)
 {
     const auto mode = (int) state.range (0);
     const auto blockSize = (int) state.range (1);
 
     QuenchletProcessor processor;
-    auto* engineMode = processor.getValueTreeState().getParameter (ParamIds::engineMode);
-    engineMode->setValueNotifyingHost (engineMode->convertTo0to1 ((float) mode));
+    const auto set = [&processor] (const char* id, float value)
+    {
+        auto* parameter = processor.getValueTreeState().getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+    set (ParamIds::engineMode, (float) mode);
+    if (withLaneGains)
+    {
+        // Two mid/side lanes with gains of their own, then both automatic gains on.
+        set (ParamIds::laneMode, 3.0f);
+        set (ParamIds::inputGainLink, 0.0f);
+        set (ParamIds::outputGainLink, 0.0f);
+        set (ParamIds::inputGainDbA, 6.0f);
+        set (ParamIds::inputGainDbB, -3.0f);
+        set (ParamIds::outputTrimDbB, 2.0f);
+        set (ParamIds::inputAutoGain, 1.0f);
+        set (ParamIds::outputAutoGain, 1.0f);
+    }
     prepareStereo (processor, blockSize);
 
     const auto total = (int) sampleRate * signalSeconds;
@@ -118,9 +134,25 @@ void processBlock (benchmark::State& state)
         state.counters["p999_block_%"] = blockSeconds[rank] / periodSeconds * percent;
     }
 }
+
+void processBlock (benchmark::State& state)
+{
+    runProcessBlock (state, false);
+}
 BENCHMARK (processBlock)
     ->ArgNames ({ "mode", "block" })
     ->ArgsProduct ({ { 0, 1, 2 }, { 128, 512, 4096 } })
+    ->MinTime (1.0)
+    ->Unit (benchmark::kMicrosecond);
+
+// The same with every lane gain at work: what the gains cost over processBlock.
+void processBlockWithLaneGains (benchmark::State& state)
+{
+    runProcessBlock (state, true);
+}
+BENCHMARK (processBlockWithLaneGains)
+    ->ArgNames ({ "mode", "block" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { 128, 512 } })
     ->MinTime (1.0)
     ->Unit (benchmark::kMicrosecond);
 

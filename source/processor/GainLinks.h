@@ -19,8 +19,8 @@ namespace brindlewood::quenchlet
     which holds the changed parameter's listener locks) and applied later on the message thread:
     setting the partner right there would take the two parameters' locks in opposite orders
     when both move on different threads (a deadlock), and a plug-in client may not pass a change
-    made inside its own delivery of a host change on to the host. No audio path reads the
-    lane-2 gains, so the short delay is never heard. */
+    made inside its own delivery of a host change on to the host. The partner follows within one
+    timer tick, and the engine ramps every gain change, so the short delay is not heard. */
 class GainLinks
 {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/settings/ParameterIds.h"
 #include "processor/QuenchletProcessor.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,14 @@ inline void setParameter (QuenchletProcessor& processor, const char* id, float v
     auto* parameter = processor.getValueTreeState().getParameter (id);
     ASSERT_NE (parameter, nullptr) << id;
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+/** With every band mix at 0 the engine's output is its input delayed by the latency. */
+inline void setNeutral (QuenchletProcessor& processor)
+{
+    for (const auto* id : { ParamIds::bandMixLo1, ParamIds::bandMixLo2, ParamIds::bandMixMid1,
+                            ParamIds::bandMixMid2, ParamIds::bandMixHi1, ParamIds::bandMixHi2 })
+        setParameter (processor, id, 0.0f);
 }
 
 /** The plain value of a parameter. */

@@ -21,17 +21,11 @@ namespace
 
 using test::prepare;
 using test::render;
+using test::setNeutral;
 using test::setParameter;
 
 constexpr float delayTolerance = 1.0e-4f;
 
-// With every band mix at 0 the engine's output is its input delayed by the latency.
-void setNeutral (QuenchletProcessor& processor)
-{
-    for (const auto* id : { ParamIds::bandMixLo1, ParamIds::bandMixLo2, ParamIds::bandMixMid1,
-                            ParamIds::bandMixMid2, ParamIds::bandMixHi1, ParamIds::bandMixHi2 })
-        setParameter (processor, id, 0.0f);
-}
 
 std::vector<std::vector<float>> stereoNoise (int samples, std::uint64_t seed)
 {
@@ -265,7 +259,8 @@ TEST_F (QuenchletProcessorTest, MetersLevelsAndMonoOutput)
 }
 
 // A host's audio thread, from its very first block: blocks longer than the engine's slice,
-// host bypass, and automation of the linked gains arriving on that thread.
+// host bypass, and automation of the gains, their links, the auto-gain switches and the lane
+// layout arriving on that thread.
 TEST_F (QuenchletProcessorTest, ProcessBlockAllocatesNothing)
 {
     prepare (*processor, 48000.0, 512);
@@ -281,6 +276,9 @@ TEST_F (QuenchletProcessorTest, ProcessBlockAllocatesNothing)
     auto& tree = processor->getValueTreeState();
     auto* gainA = tree.getParameter (ParamIds::inputGainDbA);
     auto* trimB = tree.getParameter (ParamIds::outputTrimDbB);
+    auto* inputAuto = tree.getParameter (ParamIds::inputAutoGain);
+    auto* outputAuto = tree.getParameter (ParamIds::outputAutoGain);
+    auto* laneMode = tree.getParameter (ParamIds::laneMode);
 
     std::size_t allocations = 0;
     std::thread audioThread ([&]
@@ -290,6 +288,9 @@ TEST_F (QuenchletProcessorTest, ProcessBlockAllocatesNothing)
         {
             gainA->setValueNotifyingHost ((float) block / 16.0f);
             trimB->setValueNotifyingHost (1.0f - (float) block / 16.0f);
+            inputAuto->setValueNotifyingHost ((float) (block / 4 % 2));
+            outputAuto->setValueNotifyingHost ((float) (block / 2 % 2));
+            laneMode->setValueNotifyingHost ((float) (block % 4) / 3.0f);
             processor->processBlock (small, midi);
             processor->processBlock (large, midi);
             processor->processBlockBypassed (small, midi);

@@ -34,9 +34,6 @@ BlockConfig buildBlockConfig (const EngineSettings& sanitised, double sampleRate
     config.hop = geometry.hop;
     config.bins = geometry.bins;
     config.latency = geometry.latency;
-    config.bypass = sanitised.bypass;
-    config.mix = sanitised.mix;
-    config.trimGain = decibelsToTrimGain (sanitised.outputTrimDb);
     return config;
 }
 
@@ -93,8 +90,8 @@ void blendByPercent (const float* dry, const float* processed, float* out, std::
 {
     if (mixPercent == fullMixPercent)
     {
-        for (std::int32_t i = 0; i < n; ++i)
-            out[i] = processed[i];
+        if (out != processed)
+            std::copy_n (processed, n, out);
         return;
     }
 
@@ -102,12 +99,6 @@ void blendByPercent (const float* dry, const float* processed, float* out, std::
     const float dryShare = 1.0f - wet;
     for (std::int32_t i = 0; i < n; ++i)
         out[i] = dry[i] * dryShare + processed[i] * wet;
-}
-
-void applyTrimGain (const float* in, float* out, std::int32_t n, float gain) noexcept
-{
-    for (std::int32_t i = 0; i < n; ++i)
-        out[i] = in[i] * gain;
 }
 
 } // namespace brindlewood::quenchlet

@@ -51,9 +51,6 @@ void mergeMidSide (const float* mid, const float* side, float* left, float* righ
     `processed` exactly. `out` may alias either input. */
 void blendByPercent (const float* dry, const float* processed, float* out, std::int32_t n, float mixPercent) noexcept;
 
-/** out = in * gain for n samples; `out` may alias `in`. */
-void applyTrimGain (const float* in, float* out, std::int32_t n, float gain) noexcept;
-
 /** The sample as written to the host: non-finite values and subnormals become 0. */
 inline float cleanOutputSample (float sample) noexcept
 {

@@ -30,24 +30,28 @@ BlockConfig runConfig (const SpectralEngine& engine, const EngineSettings& setti
 
 void writeWet (SpectralEngine& engine, std::int64_t outputStart, std::int32_t hop) noexcept
 {
-    const float* lane1 = engine.frameOutput[0].data();
-    const float* lane2 = engine.frameOutput[1].data();
-    float* left = engine.wetRing[0].data();
-    float* right = engine.wetRing[1].data();
-    for (std::int32_t i = 0; i < hop; ++i)
+    const auto writePiece = [&engine] (std::int32_t from, std::int32_t to, std::int32_t length)
     {
-        const auto index = static_cast<std::size_t> ((outputStart + i) & wetRingMask);
+        const float* lane1 = engine.frameOutput[0].data() + from;
+        const float* lane2 = engine.frameOutput[1].data() + from;
+        float* left = engine.wetRing[0].data() + to;
+        float* right = engine.wetRing[1].data() + to;
         if (engine.run.isMidSide)
         {
-            left[index] = lane1[i] + lane2[i];
-            right[index] = lane1[i] - lane2[i];
+            mergeMidSide (lane1, lane2, left, right, length);
         }
         else
         {
-            left[index] = lane1[i];
-            right[index] = lane2[i];
+            std::copy_n (lane1, length, left);
+            std::copy_n (lane2, length, right);
         }
-    }
+    };
+
+    // The hop lands in the ring in at most two contiguous pieces: up to the ring's end, then from its start.
+    const auto first = static_cast<std::int32_t> (outputStart & wetRingMask);
+    const std::int32_t firstLength = std::min (hop, wetRingSize - first);
+    writePiece (0, first, firstLength);
+    writePiece (firstLength, 0, hop - firstLength);
     engine.run.wetEnd = outputStart + hop;
 }
 

@@ -104,7 +104,8 @@ bool SpectralEngine::create (std::unique_ptr<SpectralEngine>& slot, double sampl
         engine->maxBlock = maxBlock;
 
         const auto blockSize = static_cast<std::size_t> (maxBlock);
-        for (auto* buffers : { &engine->inputCopy, &engine->laneSignal, &engine->dryCurrent, &engine->dryTarget, &engine->finalOut })
+        for (auto* buffers : { &engine->inputCopy, &engine->laneSignal, &engine->dryCurrent, &engine->dryTarget, &engine->gainedDry,
+                               &engine->processed, &engine->finalOut })
             sizeBuffers (*buffers, blockSize);
         sizeBuffers (engine->laneInputFifo, static_cast<std::size_t> (largestHop));
         sizeBuffers (engine->channelInputFifo, static_cast<std::size_t> (largestHop));
@@ -112,7 +113,8 @@ bool SpectralEngine::create (std::unique_ptr<SpectralEngine>& slot, double sampl
         sizeBuffers (engine->liveHistory, static_cast<std::size_t> (liveHistoryHops * modeGeometry (liveMode).hop));
         sizeBuffers (engine->wetRing, static_cast<std::size_t> (wetRingSize));
 
-        if (! prepareModes (*engine) || ! prepareDryPath (*engine) || ! prepareLanes (*engine))
+        if (! prepareModes (*engine) || ! prepareDryPath (*engine) || ! prepareLanes (*engine)
+            || ! engine->laneGains.prepare (sampleRate, maxBlock))
         {
             releaseParts (*engine);
             return false;

@@ -4,6 +4,7 @@
 #include "engine/dsp/EngineRecords.h"
 #include "engine/settings/EngineSettings.h"
 #include "engine/core/FramePipeline.h"
+#include "engine/core/LaneGainStage.h"
 #include "engine/dsp/LiveSliceBank.h"
 #include "engine/dsp/RealFft.h"
 #include "engine/core/ModeFrameState.h"
@@ -101,6 +102,8 @@ struct SpectralEngine
 
     // Block buffers (maxBlock samples per channel).
     std::array<std::vector<float>, laneCount> inputCopy, laneSignal, dryCurrent, dryTarget, finalOut;
+    std::array<std::vector<float>, laneCount> gainedDry;   // the dry path with its input gains
+    std::array<std::vector<float>, laneCount> processed;   // the output before its gains
 
     // Run buffers.
     std::array<std::vector<float>, laneCount> laneInputFifo;   // one hop of each lane
@@ -113,6 +116,9 @@ struct SpectralEngine
     // the other at the latency a transition fades to.
     std::array<std::array<DelayLine, laneCount>, 2> dryDelay;
     std::int32_t currentDryLine = 0;
+
+    // Input and output gains per lane shown, manual or automatic.
+    LaneGainStage laneGains;
 
     // Resynthesis paths and per-mode frame state.
     std::array<QualityStftLane, laneCount> qualityLanes;

@@ -48,9 +48,6 @@ struct BlockConfig
     std::int32_t hop = 512;
     std::int32_t bins = 1025;
     std::int32_t latency = 0;
-    bool bypass = false;
-    float mix = ParamDefaults::mix; // percent
-    float trimGain = 1.0f;          // linear
 };
 
 /** Display record of one frame; the spans point into engine arrays and stay valid until the

@@ -78,6 +78,9 @@ bool EngineHost::prepare (double sampleRate, int maxBlock, int channels)
 
     mainValues = mainFound;
     bandValues = bandFound;
+    // The lane gains are optional: without them the gains stay neutral.
+    for (std::size_t slot = 0; slot < laneGainParamIds.size(); ++slot)
+        laneGainValues[slot] = tree->getRawParameterValue (laneGainParamIds[slot]);
     preparedChannels = channels;
     preparedMaxBlock = maxBlock;
     latencySamples.store (latencyFor (settings.engineMode), std::memory_order_relaxed);
@@ -117,6 +120,7 @@ bool EngineHost::process (juce::AudioBuffer<float>& buffer, bool hostBypassed) n
         clearAndMark (buffer);
         return false;
     }
+    gatherLaneGains (laneGainValues, settings);
     if (hostBypassed)
         settings.bypass = true;
 
@@ -215,6 +219,7 @@ void EngineHost::clearPointerTables() noexcept
 {
     mainValues.fill (nullptr);
     bandValues.fill (nullptr);
+    laneGainValues.fill (nullptr);
 }
 
 } // namespace brindlewood::quenchlet

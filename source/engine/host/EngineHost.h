@@ -2,6 +2,7 @@
 
 #include "engine/core/CorrectionSnapshot.h"
 #include "engine/core/SpectralEngine.h"
+#include "engine/host/SettingsGather.h"
 #include "engine/settings/ParameterFacts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<SpectralEngine> engine;
     std::array<std::atomic<float>*, MainParam::Count> mainValues {};
     std::array<std::atomic<float>*, BandParam::Count> bandValues {};
+    std::array<std::atomic<float>*, laneGainParamIds.size()> laneGainValues {};   // laneGainParamIds; null when the tree lacks one
     std::atomic<std::int32_t> latencySamples { 0 };
     PublishedCorrection published;
     std::int32_t preparedMaxBlock = 0;

@@ -99,4 +99,27 @@ EngineSettings gatherParameterValues (const std::array<std::atomic<float>*, Main
     return clampSettings (settings);
 }
 
+void gatherLaneGains (const std::array<std::atomic<float>*, laneGainParamIds.size()>& values, EngineSettings& settings) noexcept
+{
+    const auto read = [&values] (std::size_t slot)
+    {
+        const std::atomic<float>* source = values[slot];
+        const float value = source != nullptr ? source->load (std::memory_order_relaxed) : ParamDefaults::gainDb;
+        return std::isfinite (value) ? value : ParamDefaults::gainDb;
+    };
+
+    EngineSettings gains = settings;
+    gains.inputGainDbA = read (0);
+    gains.inputGainDbB = read (1);
+    gains.outputTrimDbB = read (2);
+    gains.inputAutoGain = read (3) >= switchThreshold;
+    gains.outputAutoGain = read (4) >= switchThreshold;
+    const auto clamped = clampSettings (gains);
+    settings.inputGainDbA = clamped.inputGainDbA;
+    settings.inputGainDbB = clamped.inputGainDbB;
+    settings.outputTrimDbB = clamped.outputTrimDbB;
+    settings.inputAutoGain = gains.inputAutoGain;
+    settings.outputAutoGain = gains.outputAutoGain;
+}
+
 } // namespace brindlewood::quenchlet

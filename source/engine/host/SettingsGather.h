@@ -34,4 +34,15 @@ EngineSettings gatherParameterValues (const std::array<std::atomic<float>*, Main
                                       const std::array<std::atomic<float>*, BandParam::Count>& bandValues,
                                       const juce::AudioProcessorValueTreeState* tree, bool strict, bool& ok) noexcept;
 
+/** The lane-gain parameters, read beside the main and band ones, in the order gatherLaneGains
+    takes their raw-value pointers. */
+inline constexpr std::array<const char*, 5> laneGainParamIds { ParamIds::inputGainDbA, ParamIds::inputGainDbB,
+                                                               ParamIds::outputTrimDbB, ParamIds::inputAutoGain,
+                                                               ParamIds::outputAutoGain };
+
+/** Reads the lane gains into `settings` from the raw-value pointers of laneGainParamIds. A null
+    pointer or a non-finite value reads as the parameter's default (0 dB, off); gains are forced
+    into their ranges. Audio-thread safe: no allocation, no lock. */
+void gatherLaneGains (const std::array<std::atomic<float>*, laneGainParamIds.size()>& values, EngineSettings& settings) noexcept;
+
 } // namespace brindlewood::quenchlet

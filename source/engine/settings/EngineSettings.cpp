@@ -34,6 +34,15 @@ namespace
         &EngineSettings::bandMixMidB, &EngineSettings::bandMixHiA, &EngineSettings::bandMixHiB,
     };
 
+    // The lane gains have no value index.
+    constexpr int inputGainARow = parameterIndexOf (ParamIds::inputGainDbA);
+    constexpr int inputGainBRow = parameterIndexOf (ParamIds::inputGainDbB);
+    constexpr int outputTrimBRow = parameterIndexOf (ParamIds::outputTrimDbB);
+    static_assert (inputGainARow >= 0 && inputGainBRow >= 0 && outputTrimBRow >= 0);
+    constexpr const ParameterFacts& inputGainAFacts = parameterFacts[inputGainARow];
+    constexpr const ParameterFacts& inputGainBFacts = parameterFacts[inputGainBRow];
+    constexpr const ParameterFacts& outputTrimBFacts = parameterFacts[outputTrimBRow];
+
     FloatField fieldFor (int valueIndex) noexcept
     {
         return (valueIndex >= 0 && valueIndex < engineSettingsValueCount) ? floatFields[valueIndex] : nullptr;
@@ -121,6 +130,9 @@ EngineSettings clampSettings (const EngineSettings& settings) noexcept
     if (static_cast<std::uint32_t> (settings.engineMode) > engineModeLastIndex)
         result.engineMode = engineModeFallback;
 
+    result.inputGainDbA = clampOrDefault (settings.inputGainDbA, inputGainAFacts);
+    result.inputGainDbB = clampOrDefault (settings.inputGainDbB, inputGainBFacts);
+    result.outputTrimDbB = clampOrDefault (settings.outputTrimDbB, outputTrimBFacts);
     return result;
 }
 

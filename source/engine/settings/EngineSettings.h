@@ -9,8 +9,9 @@
 namespace brindlewood::quenchlet
 {
 
-/** Snapshot of every parameter value the engine needs (33 values). Value index i in the
-    comments is the index used by the state text (0..26) and by BandParam (11 + k). */
+/** Snapshot of every parameter value the engine needs: 33 values with a value index (i in the
+    comments, the index used by the state text (0..26) and by BandParam (11 + k)), then the
+    lane gains. */
 struct EngineSettings
 {
     float sensitivity = ParamDefaults::sensitivity;          //  0, percent
@@ -47,6 +48,15 @@ struct EngineSettings
     float bandMixMidB = ParamDefaults::bandMix;              // 30
     float bandMixHiA = ParamDefaults::bandMix;               // 31
     float bandMixHiB = ParamDefaults::bandMix;               // 32
+
+    // The lane gains, beyond the value indices: the state text keeps their parameters among its
+    // extras. Lane 1 is left or mid, lane 2 right or side; with one lane shown (lane modes 0
+    // and 2) the lane-1 values act on both channels.
+    float inputGainDbA = ParamDefaults::gainDb;              // dB, -24..24
+    float inputGainDbB = ParamDefaults::gainDb;              // dB, -24..24
+    float outputTrimDbB = ParamDefaults::gainDb;             // dB, -24..12
+    bool inputAutoGain = false;                              // the engine sets the input gains
+    bool outputAutoGain = false;                             // the engine sets the output gains
 };
 
 /** Default, minimum and maximum of a main setting (MainParam 0..10; any other index reads as sensitivity). */

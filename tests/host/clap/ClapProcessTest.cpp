@@ -88,14 +88,17 @@ TEST (ClapProcess, ImpulseComesOutDelayedByTheReportedLatency)
 }
 
 // A host automation point inside a block must act at its own sample, not at the block start:
-// the output trim is a plain gain, so the evented output equals the reference up to the
-// event and the reference times the new gain from there on.
+// the output trim is a plain gain that glides to its new value, so the evented output equals
+// the reference up to the event, leaves it at the event, and is the reference times the new
+// gain once the glide is over.
 TEST (ClapProcess, ParameterEventActsAtItsSampleOffset)
 {
     constexpr double sampleRate = 48000.0;
     constexpr uint32_t blockSize = 512;
     constexpr double trimDb = -12.0;
     constexpr std::size_t warmBlocks = 24;
+    constexpr std::size_t glideBlocks = 3;   // longer than the engine's 20 ms gain ramp
+    constexpr float audible = 0.01f;         // reference samples large enough to read a gain from
     const float trimGain = static_cast<float> (std::pow (10.0, trimDb / 20.0));
     const clap_id trimId = expectedParamId ("output_trim_db");
 
@@ -110,7 +113,7 @@ TEST (ClapProcess, ParameterEventActsAtItsSampleOffset)
         ASSERT_TRUE (reference.activate (sampleRate, blockSize));
         ASSERT_TRUE (evented.activate (sampleRate, blockSize));
 
-        const auto input = makeNoise (2, (warmBlocks + 1) * blockSize, noiseAmplitude, 11u);
+        const auto input = makeNoise (2, (warmBlocks + 1 + glideBlocks) * blockSize, noiseAmplitude, 11u);
         Channels referenceOut (2, std::vector<float> (input[0].size()));
         Channels eventedOut = referenceOut;
 
@@ -129,12 +132,34 @@ TEST (ClapProcess, ParameterEventActsAtItsSampleOffset)
 
         for (std::size_t ch = 0; ch < 2; ++ch)
         {
+            bool hasLeft = false;
             for (uint32_t i = 0; i < blockSize; ++i)
             {
-                const float expected = referenceOut[ch][lastStart + i] * (i < offset ? 1.0f : trimGain);
-                ASSERT_NEAR (eventedOut[ch][lastStart + i], expected, 1e-6f) << "channel " << ch << ", sample " << i;
+                const float expected = referenceOut[ch][lastStart + i];
+                const float actual = eventedOut[ch][lastStart + i];
+                if (i < offset)
+                    ASSERT_NEAR (actual, expected, 1e-6f) << "channel " << ch << ", sample " << i;
+                else if (! hasLeft && std::abs (expected) > audible)
+                {
+                    // The first sample the gain can be read from, right at or after the event.
+                    EXPECT_LT (actual / expected, 1.0f - 1.0e-4f) << "channel " << ch << ", sample " << i;
+                    EXPECT_GT (actual / expected, trimGain) << "channel " << ch << ", sample " << i;
+                    hasLeft = true;
+                }
             }
         }
+
+        for (std::size_t block = 1; block <= glideBlocks; ++block)
+        {
+            const auto start = static_cast<uint32_t> (lastStart + block * blockSize);
+            reference.process (input, referenceOut, start, blockSize);
+            evented.process (input, eventedOut, start, blockSize);
+        }
+        const auto finalStart = lastStart + static_cast<uint32_t> (glideBlocks * blockSize);
+        for (std::size_t ch = 0; ch < 2; ++ch)
+            for (uint32_t i = 0; i < blockSize; ++i)
+                ASSERT_NEAR (eventedOut[ch][finalStart + i], referenceOut[ch][finalStart + i] * trimGain, 1e-6f)
+                    << "channel " << ch << ", sample " << i;
 
         // The host's own change is not sent back to it.
         const auto& pushed = events.pushed();
