@@ -1,5 +1,6 @@
 #include "engine/dsp/LiveSliceBank.h"
 
+#include "engine/dsp/CurveDips.h"
 #include "engine/dsp/VectorTargets.h"
 
 #include <algorithm>
@@ -13,29 +14,53 @@ namespace
 {
 constexpr float minSampleRateHz = 8000.0f;
 constexpr float maxSampleRateHz = 384000.0f;
-constexpr float minCentreHz = 20.0f;
-// Centres stay at or below 0.45 of Nyquist.
-constexpr float maxCentreShareOfNyquist = 0.45f;
-constexpr float minQ = 0.35f;
-constexpr float maxQ = 8.0f;
+// Stage centres stay at or above two bins (the lowest broad centre), and Q at or above 1/2
+// (critically damped): a lower or wider stage has a slow real pole, whose tail would linger
+// for tenths of a second after a transient.
+constexpr float minCentreBins = 2.0f;
+// Stage centres stay below Nyquist, where the prewarped tangent grows without bound.
+constexpr float maxCentreShareOfSampleRate = 0.49f;
+constexpr float minQ = 0.5f;
+constexpr float maxQ = 64.0f;
 constexpr double pi = 3.14159265358979323846;
 constexpr double msPerSecond = 1000.0;
-// The per-filter arrays are processed in whole groups of this many (two SSE or one AVX register).
-constexpr int groupSize = 8;
 // Below this a filter state is audibly nothing; flushing it keeps the states out of subnormals
 // while the input is silent.
 constexpr float stateFlushLevel = 1.0e-20f;
-
 // A stage weight within this of its solved value lands on it: the step takes at most -100 dB
 // of a band, and a released stage reaches exactly 0 (no filtering at all) instead of creeping
 // towards it.
 constexpr float snapDistance = 1.0e-5f;
-// A slice whose centre lies closer than this share of a filter's bandwidth to the filter's
-// centre acts through that filter: two stages at one frequency cannot meet two targets.
-constexpr float mergeShareOfBandwidth = 0.1f;
-// The stage gains are solved by Gauss-Seidel sweeps. At every filter's centre the other filters'
-// skirts together pass on less than 0.8 of their own cuts (in dB), so each sweep shrinks the
-// error by at least that factor; typical curves settle within two to five sweeps.
+// A stage keeps a dip whose centre lies within this share of the wider of the dip's width and
+// the stage's bandwidth (or within this share of a bin), and glides towards it; a dip farther
+// off gets a stage of its own.
+constexpr float holdReachOfWidth = 0.5f;
+constexpr float holdReachOfBin = 0.5f;
+// A new dip takes the stage of a held one when its gain is below this share of the held dip's
+// (about 1 dB deeper): a held dip keeps its stage against dips of about its own depth.
+constexpr float displaceRatio = 0.9f;
+// A cutting stage moves by at most this share of its bandwidth per call, and changes its Q by at
+// most this ratio.
+constexpr float maxGlideShareOfBandwidth = 0.05f;
+constexpr float maxGlideRatioOfQ = 1.05f;
+// A broad stage cuts by the gain that this share of its band's bins lie at or below: most of
+// the band shows at least that cut, and the narrow stages add the rest at the dips.
+constexpr float broadQuantile = 0.67f;
+// The gains of the curve are at least 0.001 (-60 dB); a broad target is never below it.
+constexpr float minimumBroadGain = 1.0e-3f;
+// The broad stages' -3 dB bands reach this far (in prewarped octaves) relative to their spacing:
+// the overlap keeps the summed cut of two neighbours deep between their centres.
+constexpr double broadOverlap = 0.5;
+// The broad stages' centres: the lowest two bins up, the highest at 0.48 fs.
+constexpr double lowestBroadCentreBins = minCentreBins;
+constexpr double highestBroadCentreShareOfSampleRate = 0.48;
+// Dips shallower than this (about -0.04 dB) get no stage.
+constexpr float minimumCutGain = 0.995f;
+// A stage that is freed for another dip fades out linearly over this time: far slower than a
+// sample step of the band it cut, far faster than the release.
+constexpr double fadeOutMs = 3.0;
+// The stage gains are solved by Gauss-Seidel sweeps, each projecting a stage's centre power
+// gain to at most 1; typical curves settle within two to five sweeps.
 constexpr int maxSolveSweeps = 16;
 constexpr float solveTolerance = 1.0e-3f;  // relative change of a stage's centre power gain (0.004 dB)
 constexpr int productLanes = 4;
@@ -46,18 +71,16 @@ bool isSampleRateAcceptable (float sampleRateHz) noexcept
     return std::isfinite (sampleRateHz) && sampleRateHz >= minSampleRateHz && sampleRateHz <= maxSampleRateHz;
 }
 
-/** Each filter's target (the lowest gain of the curve over its target bins), or 1 everywhere
-    when the curve does not fit the bank (wrong record, or values outside 0..1). */
-bool fillTargets (const LiveSliceBank& bank, const GainCurve& curve, float* targets) noexcept
+/** The curve's gains when the curve fits the bank (mode, rate, geometry, values in 0..1), or
+    null (all gains 1). */
+const float* gainsIfFitting (const LiveSliceBank& bank, const GainCurve& curve) noexcept
 {
-    std::fill (targets, targets + LiveSliceBank::sliceCount, 1.0f);
-
     const bool fits = curve.valid && curve.mode == bank.mode && curve.sampleRate == bank.sampleRate
                    && curve.fftSize == LiveSliceBank::fftSize && curve.hop == LiveSliceBank::hop
                    && curve.bins == LiveSliceBank::bins && curve.gains.data != nullptr
                    && curve.gains.count == LiveSliceBank::bins;
     if (! fits)
-        return false;
+        return nullptr;
 
     // & rather than && keeps the check a loop that vectorises; a NaN fails it.
     int isInRange = 1;
@@ -66,16 +89,221 @@ bool fillTargets (const LiveSliceBank& bank, const GainCurve& curve, float* targ
         const auto g = curve.gains.data[b];
         isInRange &= static_cast<int> (g >= 0.0f) & static_cast<int> (g <= 1.0f);
     }
-    if (isInRange == 0)
-        return false;
+    return isInRange != 0 ? curve.gains.data : nullptr;
+}
 
-    for (std::int32_t f = 0; f < bank.filterCount; ++f)
-    {
-        const auto* first = curve.gains.data + bank.targetFirstBin[f];
-        const auto* last = curve.gains.data + bank.targetLastBin[f] + 1;
-        targets[f] = *std::min_element (first, last);
-    }
+/** The curve's gain at a fractional bin: the lower of the two bins around it (1 for no curve). */
+float gainAtBin (const float* gains, float bin) noexcept
+{
+    if (gains == nullptr)
+        return 1.0f;
+    const auto below = std::clamp (static_cast<std::int32_t> (bin), 0, LiveSliceBank::bins - 1);
+    const auto above = std::min (below + 1, LiveSliceBank::bins - 1);
+    return std::min (gains[below], gains[above]);
+}
+
+/** The width (Hz) of the band whose edges lie a detuning of 1 from the centre, for a stage of
+    Q at centreHz: the prewarped band tan(pi f / fs) of width tan(pi fc / fs) / Q, mapped back to
+    Hz (about fc / Q well below Nyquist, far narrower close to it). */
+float bandwidthHz (float centreHz, float stageQValue, float sampleRateHz) noexcept
+{
+    const double angle = 2.0 * pi * static_cast<double> (centreHz) / static_cast<double> (sampleRateHz);
+    return static_cast<float> (std::sin (angle) * static_cast<double> (sampleRateHz) / (2.0 * pi * static_cast<double> (stageQValue)));
+}
+
+/** The centre (Hz) and Q a stage needs for a dip: the dip's centre, and a Q that gives the cut
+    the dip's half-depth width. A cut of centre power gain p through a unity-peak band-pass of Q
+    is half as deep (in dB) where |BP|^2 = 1 / (1 + sqrt p), that is at a detuning
+    Q (W - 1/W) = p^(1/4) in the prewarped frequency W, so Q = p^(1/4) times the Q whose
+    bandwidth is the dip's width. */
+void tuningForDip (const CurveDip& dip, float binHz, float sampleRateHz, float& centre, float& stageQValue) noexcept
+{
+    centre = std::clamp (dip.centreBin * binHz, minCentreBins * binHz, maxCentreShareOfSampleRate * sampleRateHz);
+    const float widthHz = dip.widthBins * binHz;
+    const float unitQ = bandwidthHz (centre, 1.0f, sampleRateHz) / widthHz;
+    stageQValue = std::clamp (std::sqrt (dip.gain) * unitQ, minQ, maxQ);
+}
+
+/** Sets a stage's centre (Hz) and Q and its trapezoidal SVF coefficients (Simper):
+    g = tan(pi fc / fs), k = 1 / Q. */
+void setTuning (LiveSliceBank& bank, int stage, float centre, float stageQValue) noexcept
+{
+    const double g = std::tan (pi * static_cast<double> (centre) / static_cast<double> (bank.sampleRate));
+    const double damping = 1.0 / static_cast<double> (stageQValue);
+    const double c1 = 1.0 / (1.0 + g * (g + damping));
+    bank.centreHz[stage] = centre;
+    bank.q[stage] = stageQValue;
+    bank.tangent[stage] = static_cast<float> (g);
+    bank.a1[stage] = static_cast<float> (c1);
+    bank.a2[stage] = static_cast<float> (g * c1);
+    bank.a3[stage] = static_cast<float> (g * g * c1);
+    bank.k[stage] = static_cast<float> (damping);
+}
+
+/** Tunes a free stage (weights 0) to a dip and clears its filter states. */
+void tuneStage (LiveSliceBank& bank, int stage, const CurveDip& dip, float binHz) noexcept
+{
+    float centre = 0.0f, stageQValue = 0.0f;
+    tuningForDip (dip, binHz, bank.sampleRate, centre, stageQValue);
+    setTuning (bank, stage, centre, stageQValue);
+    bank.ic1Lane1[stage] = bank.ic2Lane1[stage] = bank.ic1Lane2[stage] = bank.ic2Lane2[stage] = 0.0f;
+}
+
+/** Moves a cutting stage part of the way towards the tuning its dip asks for, keeping its filter
+    states: per call the centre moves by at most a small share of the stage's bandwidth and the
+    Q by a small ratio, so that the output changes by no more than a sliver of the band (far
+    less than a sample step of the signal itself). Returns whether the tuning changed. */
+bool glideStage (LiveSliceBank& bank, int stage, const CurveDip& dip, float binHz) noexcept
+{
+    float centre = 0.0f, stageQValue = 0.0f;
+    tuningForDip (dip, binHz, bank.sampleRate, centre, stageQValue);
+    const float oldCentre = bank.centreHz[stage];
+    const float oldQ = bank.q[stage];
+    const float maxMove = maxGlideShareOfBandwidth * bandwidthHz (oldCentre, oldQ, bank.sampleRate);
+    const float nextCentre = std::clamp (centre, oldCentre - maxMove, oldCentre + maxMove);
+    const float nextQ = std::clamp (stageQValue, oldQ / maxGlideRatioOfQ, oldQ * maxGlideRatioOfQ);
+    if (nextCentre == oldCentre && nextQ == oldQ)
+        return false;
+    setTuning (bank, stage, nextCentre, nextQ);
     return true;
+}
+
+/** Recomputes the skirt tables' rows and columns of the stages marked as retuned. The
+    unity-peak band-pass k s / (s^2 + k s + 1), bilinear-mapped (s = j tan(w / 2) / g at
+    frequency w), has |BP|^2 = 1 / (1 + ((1 - W^2) / (k W))^2) with W = tan(w / 2) / g. */
+void updateSkirts (LiveSliceBank& bank, const bool* isRetuned) noexcept
+{
+    constexpr int stages = LiveSliceBank::stageCount;
+    const auto skirtAt = [&bank] (int i, int j)
+    {
+        if (i == j || bank.tangent[i] <= 0.0f || bank.tangent[j] <= 0.0f)
+            return 0.0;
+        const double warped = static_cast<double> (bank.tangent[i]) / static_cast<double> (bank.tangent[j]);
+        const double detuning = (1.0 - warped * warped) / (static_cast<double> (bank.k[j]) * warped);
+        return 1.0 / (1.0 + detuning * detuning);
+    };
+    for (int i = 0; i < stages; ++i)
+    {
+        for (int j = 0; j < stages; ++j)
+        {
+            if (! isRetuned[i] && ! isRetuned[j])
+                continue;
+            const double power = skirtAt (i, j);
+            bank.skirt[i][j] = static_cast<float> (power);
+            bank.skirtRest[i][j] = static_cast<float> (1.0 - power);
+        }
+    }
+}
+
+/** The gain that the given share of gains[first..last] lie at or below (a quantile, 0..1; 1 for
+    no curve); scratch holds a copy. */
+float gainQuantile (const float* gains, std::int32_t first, std::int32_t last, float share, float* scratch) noexcept
+{
+    if (gains == nullptr)
+        return 1.0f;
+    const auto count = last - first + 1;
+    const auto rank = std::min (static_cast<std::int32_t> (share * static_cast<float> (count)), count - 1);
+    std::copy (gains + first, gains + last + 1, scratch);
+    std::nth_element (scratch, scratch + rank, scratch + count);
+    return scratch[rank];
+}
+
+/** Matches the dips (deepest first) with the stages and marks the holding ones; tunes free
+    stages to new dips and picks stages to fade out for the dips left over. Returns whether a
+    stage was tuned. */
+bool placeStages (LiveSliceBank& bank, const CurveDip* dips, int dipCount, float binHz, float fadeSamples, bool* isRetuned) noexcept
+{
+    constexpr int first = LiveSliceBank::broadStageCount;
+    constexpr int stages = LiveSliceBank::stageCount;
+    bool* isFading = bank.isFading;
+    const auto startFade = [&bank, fadeSamples] (int s)
+    {
+        bank.isFading[s] = true;
+        bank.isHolding[s] = false;
+        bank.fadeStep1[s] = bank.weight1[s] / fadeSamples;
+        bank.fadeStep2[s] = bank.weight2[s] / fadeSamples;
+    };
+    bool isMatched[LiveSliceBank::maxDipCandidates] {};
+    float heldDipGain[stages] {};
+    bool wasHolding[stages] {};
+    std::copy (bank.isHolding, bank.isHolding + stages, wasHolding);
+    std::fill (bank.isHolding, bank.isHolding + stages, false);
+
+    // 1. A stage whose band holds the dip keeps it and glides towards it.
+    bool isTuned = false;
+    for (int d = 0; d < dipCount; ++d)
+    {
+        const float dipHz = dips[d].centreBin * binHz;
+        const float dipHalfWidthHz = 0.5f * dips[d].widthBins * binHz;
+        int nearest = -1;
+        float nearestDistance = 0.0f;
+        for (int s = first; s < stages; ++s)
+        {
+            const bool isLive = wasHolding[s] || bank.weight1[s] > 0.0f || bank.weight2[s] > 0.0f;
+            if (bank.isHolding[s] || isFading[s] || ! isLive)
+                continue;
+            const float distance = std::abs (dipHz - bank.centreHz[s]);
+            const float reach = std::max (holdReachOfBin * binHz,
+                                          holdReachOfWidth * std::max (2.0f * dipHalfWidthHz, bandwidthHz (bank.centreHz[s], bank.q[s], bank.sampleRate)));
+            if (distance <= reach && (nearest < 0 || distance < nearestDistance))
+            {
+                nearest = s;
+                nearestDistance = distance;
+            }
+        }
+        if (nearest >= 0)
+        {
+            bank.isHolding[nearest] = true;
+            heldDipGain[nearest] = dips[d].gain;
+            isMatched[d] = true;
+            isRetuned[nearest] = glideStage (bank, nearest, dips[d], binHz);
+            isTuned = isTuned || isRetuned[nearest];
+        }
+    }
+
+    // 2. A dip that no stage holds takes a free stage (weights 0, holding nothing); 3. when none
+    // is free, the released stage that cuts least fades out for it; 4. when every stage holds a
+    // dip, the stage on the shallowest one lets it go and fades out if this dip is clearly deeper.
+    // Only the deepest dips get new stages; the others only keep the ones they hold.
+    for (int d = 0; d < std::min (dipCount, LiveSliceBank::dipStageCount); ++d)
+    {
+        if (isMatched[d])
+            continue;
+        int chosen = -1;
+        for (int s = first; s < stages && chosen < 0; ++s)
+            if (! bank.isHolding[s] && ! isFading[s] && bank.weight1[s] == 0.0f && bank.weight2[s] == 0.0f)
+                chosen = s;
+        if (chosen >= 0)
+        {
+            tuneStage (bank, chosen, dips[d], binHz);
+            bank.isHolding[chosen] = true;
+            heldDipGain[chosen] = dips[d].gain;
+            isRetuned[chosen] = true;
+            isTuned = true;
+            continue;
+        }
+        int weakest = -1;
+        for (int s = first; s < stages; ++s)
+        {
+            if (bank.isHolding[s] || isFading[s])
+                continue;
+            const float cut = std::max (bank.weight1[s], bank.weight2[s]);
+            if (weakest < 0 || cut < std::max (bank.weight1[weakest], bank.weight2[weakest]))
+                weakest = s;
+        }
+        if (weakest >= 0)
+        {
+            startFade (weakest);
+            continue;
+        }
+        int shallowest = -1;
+        for (int s = first; s < stages; ++s)
+            if (bank.isHolding[s] && ! isFading[s] && (shallowest < 0 || heldDipGain[s] > heldDipGain[shallowest]))
+                shallowest = s;
+        if (shallowest >= 0 && dips[d].gain < displaceRatio * heldDipGain[shallowest])
+            startFade (shallowest);
+    }
+    return isTuned;
 }
 
 /** Solves the stage weights of both lanes for their targets. With p_j = (1 - w_j)^2 the power
@@ -87,16 +315,15 @@ bool fillTargets (const LiveSliceBank& bank, const GainCurve& curve, float* targ
 void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const float* targets2,
                         float* weights1, float* weights2) noexcept
 {
-    constexpr int size = LiveSliceBank::maxFilterCount;
-    const int count = bank.filterCount;
-    // Entries at and above count stay 1 and meet skirt 0, rest 1: they never cut.
+    constexpr int size = LiveSliceBank::stageCount;
+    constexpr int count = size;
     alignas (16) float power[laneCount][size];
     float wanted[laneCount][size];
     bool isCutting = false;
     for (int f = 0; f < size; ++f)
     {
-        wanted[0][f] = f < count ? targets1[f] * targets1[f] : 1.0f;
-        wanted[1][f] = f < count ? targets2[f] * targets2[f] : 1.0f;
+        wanted[0][f] = targets1[f] * targets1[f];
+        wanted[1][f] = targets2[f] * targets2[f];
         power[0][f] = wanted[0][f];
         power[1][f] = wanted[1][f];
         isCutting = isCutting || wanted[0][f] < 1.0f || wanted[1][f] < 1.0f;
@@ -139,10 +366,10 @@ void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const 
 
 /** Advances a smoothed stage weight by one sample towards its solved value and returns it.
     Within snapDistance of the solved value the weight lands on it. */
-QUENCHLET_VECTOR_INLINE float advanceWeight (float& weight, float solved, float attackStep, float releaseStep) noexcept
+QUENCHLET_VECTOR_INLINE float advanceWeight (float& weight, float solved, float attackStep, float releaseStep, float fadeStep) noexcept
 {
     const float w = weight;
-    const float moved = w + (solved - w) * (solved > w ? attackStep : releaseStep);
+    const float moved = std::max (w + (solved - w) * (solved > w ? attackStep : releaseStep) - fadeStep, 0.0f);
     const float next = std::abs (solved - moved) < snapDistance ? solved : moved;
     weight = next;
     return next;
@@ -167,20 +394,23 @@ void sanitiseStates (float* ic1, float* ic2, int count) noexcept
 /** The per-sample work of LiveSliceBank::process: weight smoothing, the cascade and the
     filter state updates of both lanes. Built for AVX2 too, where the chain's multiply-subtract
     becomes one fused step. */
-QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, float attackStep, float releaseStep,
+QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, float attackStep,
                                          const float* inputLane1, const float* inputLane2,
                                          float* outputLane1, float* outputLane2) noexcept
 {
-    // The vector loops run over all maxFilterCount entries, a count known when compiling (so
-    // they unroll into whole registers); the entries at and above filterCount are inert.
-    constexpr int padded = LiveSliceBank::maxFilterCount;
-    const int count = bank.filterCount;
+    // The vector loops run over all stages, a count known when compiling (so they unroll into
+    // whole registers); a free stage has weight 0 and leaves the chain untouched.
+    constexpr int padded = LiveSliceBank::stageCount;
+    constexpr int count = padded;
     const float* __restrict a1 = bank.a1;
     const float* __restrict a2 = bank.a2;
     const float* __restrict a3 = bank.a3;
     const float* __restrict k = bank.k;
     const float* __restrict stageTarget1 = bank.stageTarget1;
     const float* __restrict stageTarget2 = bank.stageTarget2;
+    const float* __restrict releaseStep = bank.releaseStep;
+    const float* __restrict fadeStep1 = bank.fadeStep1;
+    const float* __restrict fadeStep2 = bank.fadeStep2;
     float* __restrict weight1 = bank.weight1;
     float* __restrict weight2 = bank.weight2;
     float* __restrict ic1Lane1 = bank.ic1Lane1;
@@ -192,8 +422,8 @@ QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, fl
     // filters in loops that vectorise. The band-pass v1 = a1 ic1 + a2 (y - ic2) splits into
     // a2 y + c with c = a1 ic1 - a2 ic2 known before y, so each stage y - w k v1 becomes one
     // multiply-subtract on the chain: y = alpha y - beta. k turns the SVF's band-pass v1 (peak
-    // gain Q) into the unity-peak band-pass; inert padding filters have k = 0 and all-zero
-    // coefficients, so their weight and states stay 0.
+    // gain Q) into the unity-peak band-pass; a stage never tuned has all-zero coefficients, so
+    // its states stay 0.
     alignas (32) float alpha1[padded], beta1[padded], offset1[padded], stageIn1[padded] {};
     alignas (32) float alpha2[padded], beta2[padded], offset2[padded], stageIn2[padded] {};
 
@@ -202,24 +432,24 @@ QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, fl
         // The weights glide to their solved values per sample instead of stepping with every curve.
         for (int f = 0; f < padded; ++f)
         {
-            const float w1 = k[f] * advanceWeight (weight1[f], stageTarget1[f], attackStep, releaseStep);
+            const float w1 = k[f] * advanceWeight (weight1[f], stageTarget1[f], attackStep, releaseStep[f], fadeStep1[f]);
             const float c1 = a1[f] * ic1Lane1[f] - a2[f] * ic2Lane1[f];
             alpha1[f] = 1.0f - w1 * a2[f];
             beta1[f] = w1 * c1;
             offset1[f] = c1;
 
-            const float w2 = k[f] * advanceWeight (weight2[f], stageTarget2[f], attackStep, releaseStep);
+            const float w2 = k[f] * advanceWeight (weight2[f], stageTarget2[f], attackStep, releaseStep[f], fadeStep2[f]);
             const float c2 = a1[f] * ic1Lane2[f] - a2[f] * ic2Lane2[f];
             alpha2[f] = 1.0f - w2 * a2[f];
             beta2[f] = w2 * c2;
             offset2[f] = c2;
         }
 
-        // The filters run in series, each removing its share from what the previous ones left:
+        // The stages run in series, each removing its share from what the previous ones left:
         // every stage is x - w * bandpass(x) with a positive-real band-pass of peak gain 1 and
         // 0 <= w <= 1, whose magnitude never exceeds 1, so neither does the cascade's. (Summed in
-        // parallel, the quadrature tails of the wide low slices add up to a boost of about
-        // 0.14 dB near 0.26 fs when every slice cuts.) Both lanes share the loop.
+        // parallel, the quadrature tails of overlapping wide stages add up to a boost.) Both
+        // lanes share the loop.
         float y1 = std::isfinite (inputLane1[i]) ? inputLane1[i] : 0.0f;
         float y2 = std::isfinite (inputLane2[i]) ? inputLane2[i] : 0.0f;
         for (int f = 0; f < count; ++f)
@@ -262,75 +492,32 @@ bool LiveSliceBank::setup (std::uint8_t modeToUse, float sampleRateHz) noexcept
     mode = modeToUse;
     sampleRate = sampleRateHz;
 
+    // Broad stages a constant ratio apart in prewarped frequency tan(pi f / fs), from the lowest
+    // to the highest broad centre, each with the Q whose -3 dB band reaches halfway
+    // (geometrically) to its neighbours: the bilinear map keeps the shape of each stage in that
+    // scale, so the stages overlap alike up to Nyquist, where they crowd together in Hz. Each
+    // takes its target from the bins of that band.
     const float binHz = sampleRateHz / static_cast<float> (fftSize);
-    const float nyquistHz = sampleRateHz / 2.0f;
-    const float maxCentre = nyquistHz * maxCentreShareOfNyquist;
-    double tangent[sliceCount] {};
-
-    for (int s = 0; s < sliceCount; ++s)
+    const double hzToAngle = pi / static_cast<double> (sampleRateHz);
+    const double lowest = std::tan (lowestBroadCentreBins * static_cast<double> (binHz) * hzToAngle);
+    const double highest = std::tan (highestBroadCentreShareOfSampleRate * static_cast<double> (sampleRateHz) * hzToAngle);
+    const double ratio = std::pow (highest / lowest, 1.0 / (broadStageCount - 1));
+    const double halfStep = std::sqrt (ratio);
+    const auto broadQ = std::max (static_cast<float> (broadOverlap / (halfStep - 1.0 / halfStep)), minQ);
+    const auto binOf = [hzToAngle, binHz] (double tangentValue)
+    { return std::atan (tangentValue) / hzToAngle / static_cast<double> (binHz); };
+    for (int s = 0; s < broadStageCount; ++s)
     {
-        const int lo = bins * s / sliceCount;
-        const int hi = bins * (s + 1) / sliceCount;
-        const int centreBin = (lo + hi - 1) / 2;
-        const float f = static_cast<float> (centreBin) * binHz;
-        const float fc = f < minCentreHz ? minCentreHz : std::min (f, maxCentre);
-        const float sliceQValue = std::clamp (fc / (binHz * static_cast<float> (hi - lo)), minQ, maxQ);
-        centreHz[s] = fc;
-        q[s] = sliceQValue;
-
-        // Slices clamped to (about) the same centre would stack filters at one frequency: they
-        // share one filter, which takes the deepest cut from its centre upwards.
-        if (filterCount > 0)
-        {
-            const int last = filterCount - 1;
-            const float bandwidthHz = filterHz[last] * k[last];
-            if (std::abs (fc - filterHz[last]) < mergeShareOfBandwidth * bandwidthHz)
-            {
-                filterOfSlice[s] = last;
-                targetLastBin[last] = hi - 1;
-                continue;
-            }
-        }
-
-        if (filterCount == maxFilterCount)
-        {
-            *this = LiveSliceBank {};
-            return false;
-        }
-        const int filter = filterCount++;
-        filterOfSlice[s] = filter;
-        targetFirstBin[filter] = centreBin;
-        targetLastBin[filter] = centreBin;
-        filterHz[filter] = fc;
-
-        // Trapezoidal SVF coefficients (Simper): g = tan(pi fc / fs), k = 1 / Q.
-        const double g = std::tan (pi * static_cast<double> (fc) / static_cast<double> (sampleRateHz));
-        const double damping = 1.0 / static_cast<double> (sliceQValue);
-        const double c1 = 1.0 / (1.0 + g * (g + damping));
-        tangent[filter] = g;
-        a1[filter] = static_cast<float> (c1);
-        a2[filter] = static_cast<float> (g * c1);
-        a3[filter] = static_cast<float> (g * g * c1);
-        k[filter] = static_cast<float> (damping);
+        const double warped = lowest * std::pow (ratio, s);
+        setTuning (*this, s, static_cast<float> (std::atan (warped) / hzToAngle), broadQ);
+        const auto firstBin = static_cast<std::int32_t> (std::ceil (binOf (warped / halfStep)));
+        const auto lastBin = static_cast<std::int32_t> (std::floor (binOf (warped * halfStep)));
+        broadFirstBin[s] = s == 0 ? 0 : std::max (firstBin, broadLastBin[s - 1] + 1);
+        broadLastBin[s] = s == broadStageCount - 1 ? bins - 1 : std::clamp (lastBin, broadFirstBin[s], bins - 1);
     }
-
-    // The unity-peak band-pass k s / (s^2 + k s + 1), bilinear-mapped (s = j tan(w / 2) / g at
-    // frequency w), has |BP|^2 = 1 / (1 + ((1 - W^2) / (k W))^2) with W = tan(w / 2) / g.
-    for (int i = 0; i < maxFilterCount; ++i)
-        std::fill (std::begin (skirtRest[i]), std::end (skirtRest[i]), 1.0f);
-    for (int i = 0; i < filterCount; ++i)
-    {
-        for (int j = 0; j < filterCount; ++j)
-        {
-            const double warped = tangent[i] / tangent[j];
-            const double detuning = (1.0 - warped * warped) / (static_cast<double> (k[j]) * warped);
-            const double power = i == j ? 0.0 : 1.0 / (1.0 + detuning * detuning);
-            skirt[i][j] = static_cast<float> (power);
-            skirtRest[i][j] = static_cast<float> (1.0 - power);
-        }
-    }
-
-    paddedFilterCount = ((filterCount + groupSize - 1) / groupSize) * groupSize;
+    bool isRetuned[stageCount];
+    std::fill (std::begin (isRetuned), std::end (isRetuned), true);
+    updateSkirts (*this, isRetuned);
     prepared = true;
     reset();
     return true;
@@ -340,10 +527,12 @@ void LiveSliceBank::reset() noexcept
 {
     lastFrameIndex = -1;
     hasSolved = false;
+    std::fill (std::begin (isHolding), std::end (isHolding), false);
+    std::fill (std::begin (isFading), std::end (isFading), false);
     std::fill (std::begin (target1), std::end (target1), 1.0f);
     std::fill (std::begin (target2), std::end (target2), 1.0f);
-    for (auto* values : { stageTarget1, stageTarget2, weight1, weight2, ic1Lane1, ic2Lane1, ic1Lane2, ic2Lane2 })
-        std::fill (values, values + sliceCount, 0.0f);
+    for (auto* values : { stageTarget1, stageTarget2, fadeStep1, fadeStep2, weight1, weight2, ic1Lane1, ic2Lane1, ic1Lane2, ic2Lane2 })
+        std::fill (values, values + stageCount, 0.0f);
 }
 
 void LiveSliceBank::process (const LiveSliceParams& params,
@@ -371,12 +560,67 @@ void LiveSliceBank::process (const LiveSliceParams& params,
         return;
     }
 
-    if (fillTargets (*this, gainsLane1, target1))
+    const float* gains1 = gainsIfFitting (*this, gainsLane1);
+    const float* gains2 = gainsIfFitting (*this, gainsLane2);
+    if (gains1 != nullptr)
         lastFrameIndex = gainsLane1.frameIndex;
-    fillTargets (*this, gainsLane2, target2);
-    // The solve depends on nothing but the targets, so unchanged targets keep their weights.
-    if (! hasSolved || ! std::equal (target1, target1 + sliceCount, solvedFor1)
-        || ! std::equal (target2, target2 + sliceCount, solvedFor2))
+
+    // The broad stages take the cut common to most of their bands; a linked pair of lanes
+    // (equal curves) needs that only once.
+    const bool areCurvesEqual = gains1 != nullptr && gains2 != nullptr && std::equal (gains1, gains1 + bins, gains2);
+    float scratch[bins];
+    for (int s = 0; s < broadStageCount; ++s)
+    {
+        target1[s] = gainQuantile (gains1, broadFirstBin[s], broadLastBin[s], broadQuantile, scratch);
+        target2[s] = areCurvesEqual ? target1[s] : gainQuantile (gains2, broadFirstBin[s], broadLastBin[s], broadQuantile, scratch);
+    }
+
+    // The narrow stages go where the lanes' lower envelope dips below what the broad stages
+    // cut; each lane then sets its own depths.
+    CurveDip dips[maxDipCandidates];
+    int dipCount = 0;
+    if (gains1 != nullptr || gains2 != nullptr)
+    {
+        float residual[bins];
+        for (int s = 0; s < broadStageCount; ++s)
+        {
+            for (std::int32_t b = broadFirstBin[s]; b <= broadLastBin[s]; ++b)
+            {
+                const float left = gains1 != nullptr ? gains1[b] / std::max (target1[s], minimumBroadGain) : 1.0f;
+                const float right = gains2 != nullptr ? gains2[b] / std::max (target2[s], minimumBroadGain) : 1.0f;
+                residual[b] = std::min (std::min (left, right), 1.0f);
+            }
+        }
+        dipCount = findDeepestDips (residual, bins, minimumCutGain, dips, maxDipCandidates);
+    }
+    const float binHz = sampleRate / static_cast<float> (fftSize);
+    // A stage that has faded out is free.
+    for (int s = 0; s < stageCount; ++s)
+    {
+        if (isFading[s] && weight1[s] == 0.0f && weight2[s] == 0.0f)
+        {
+            isFading[s] = false;
+            fadeStep1[s] = fadeStep2[s] = 0.0f;
+        }
+    }
+    const double fs = static_cast<double> (sampleRate);
+    const auto fadeSamples = static_cast<float> (fadeOutMs / msPerSecond * fs);
+    bool isRetuned[stageCount] {};
+    if (placeStages (*this, dips, dipCount, binHz, fadeSamples, isRetuned))
+    {
+        updateSkirts (*this, isRetuned);
+        hasSolved = false;
+    }
+    for (int s = broadStageCount; s < stageCount; ++s)
+    {
+        const float centreBin = centreHz[s] / binHz;
+        target1[s] = isHolding[s] ? gainAtBin (gains1, centreBin) : 1.0f;
+        target2[s] = isHolding[s] ? gainAtBin (gains2, centreBin) : 1.0f;
+    }
+
+    // The solve depends on nothing but the targets and tunings, so unchanged ones keep their weights.
+    if (! hasSolved || ! std::equal (target1, target1 + stageCount, solvedFor1)
+        || ! std::equal (target2, target2 + stageCount, solvedFor2))
     {
         solveStageWeights (*this, target1, target2, stageTarget1, stageTarget2);
         std::copy (std::begin (target1), std::end (target1), solvedFor1);
@@ -385,53 +629,58 @@ void LiveSliceBank::process (const LiveSliceParams& params,
     }
 
     // One-pole smoothing per sample: coefficient 1 - exp(-1 / (time * fs)).
-    const double fs = static_cast<double> (sampleRate);
     const float attackStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.attackMs / msPerSecond * fs)));
-    const float releaseStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.releaseMs / msPerSecond * fs)));
+    const float normalReleaseStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.releaseMs / msPerSecond * fs)));
+    for (int s = 0; s < stageCount; ++s)
+        releaseStep[s] = isFading[s] ? 0.0f : normalReleaseStep;
 
-    runCascade (*this, n, attackStep, releaseStep, inputLane1, inputLane2, outputLane1, outputLane2);
+    runCascade (*this, n, attackStep, inputLane1, inputLane2, outputLane1, outputLane2);
 
-    sanitiseStates (ic1Lane1, ic2Lane1, paddedFilterCount);
-    sanitiseStates (ic1Lane2, ic2Lane2, paddedFilterCount);
+    sanitiseStates (ic1Lane1, ic2Lane1, stageCount);
+    sanitiseStates (ic1Lane2, ic2Lane2, stageCount);
 }
 
-float LiveSliceBank::sliceCentreHz (int slice) const noexcept
+float LiveSliceBank::stageCentreHz (int stage) const noexcept
 {
-    return slice >= 0 && slice < sliceCount ? centreHz[slice] : 0.0f;
+    return stage >= 0 && stage < stageCount ? centreHz[stage] : 0.0f;
 }
 
-float LiveSliceBank::sliceQ (int slice) const noexcept
+float LiveSliceBank::stageQ (int stage) const noexcept
 {
-    return slice >= 0 && slice < sliceCount ? q[slice] : 0.0f;
+    return stage >= 0 && stage < stageCount ? q[stage] : 0.0f;
 }
 
-int LiveSliceBank::sliceFilter (int slice) const noexcept
+bool LiveSliceBank::isStageHolding (int stage) const noexcept
 {
-    return slice >= 0 && slice < sliceCount ? filterOfSlice[slice] : -1;
+    return stage >= 0 && stage < stageCount && isHolding[stage];
 }
 
-float LiveSliceBank::filterCentreHz (int filter) const noexcept
+int LiveSliceBank::holdingStageNear (float freqHz) const noexcept
 {
-    return filter >= 0 && filter < filterCount ? filterHz[filter] : 0.0f;
+    int nearest = -1;
+    for (int s = broadStageCount; s < stageCount; ++s)
+        if (isHolding[s] && (nearest < 0 || std::abs (centreHz[s] - freqHz) < std::abs (centreHz[nearest] - freqHz)))
+            nearest = s;
+    return nearest;
 }
 
 float LiveSliceBank::smoothedGain (int lane, int filter) const noexcept
 {
-    if (filter < 0 || filter >= sliceCount)
+    if (filter < 0 || filter >= stageCount)
         return 1.0f;
     return 1.0f - (lane == 0 ? weight1[filter] : weight2[filter]);
 }
 
 float LiveSliceBank::stageTargetGain (int lane, int filter) const noexcept
 {
-    if (filter < 0 || filter >= sliceCount)
+    if (filter < 0 || filter >= stageCount)
         return 1.0f;
     return 1.0f - (lane == 0 ? stageTarget1[filter] : stageTarget2[filter]);
 }
 
 float LiveSliceBank::targetGain (int lane, int filter) const noexcept
 {
-    if (filter < 0 || filter >= sliceCount)
+    if (filter < 0 || filter >= stageCount)
         return 1.0f;
     return lane == 0 ? target1[filter] : target2[filter];
 }
