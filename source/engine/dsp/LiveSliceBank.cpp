@@ -43,13 +43,11 @@ constexpr float displaceRatio = 0.9f;
 // most this ratio.
 constexpr float maxGlideShareOfBandwidth = 0.05f;
 constexpr float maxGlideRatioOfQ = 1.05f;
-// A broad stage cuts by the gain that this share of its band's bins lie at or below: most of
-// the band shows at least that cut, and the narrow stages add the rest at the dips.
-constexpr float broadQuantile = 0.67f;
 // The gains of the curve are at least 0.001 (-60 dB); a broad target is never below it.
 constexpr float minimumBroadGain = 1.0e-3f;
-// The broad stages' -3 dB bands reach this far (in prewarped octaves) relative to their spacing:
-// the overlap keeps the summed cut of two neighbours deep between their centres.
+// A broad stage's Q is this share of the Q whose -3 dB band just meets its neighbours' (in
+// prewarped frequency): the wider overlap keeps the summed cut of two neighbours deep between
+// their centres.
 constexpr double broadOverlap = 0.5;
 // The broad stages' centres: the lowest two bins up, the highest at 0.48 fs.
 constexpr double lowestBroadCentreBins = minCentreBins;
@@ -195,17 +193,22 @@ void updateSkirts (LiveSliceBank& bank, const bool* isRetuned) noexcept
     }
 }
 
-/** The gain that the given share of gains[first..last] lie at or below (a quantile, 0..1; 1 for
-    no curve); scratch holds a copy. */
-float gainQuantile (const float* gains, std::int32_t first, std::int32_t last, float share, float* scratch) noexcept
+/** The cut common to most of gains[first..last] (1 for no curve): the mean of the gains with
+    every gain below their mean raised to it, so that a dip (which the narrow stages take) does
+    not deepen the cut of the whole band, while a level cut passes unchanged. */
+float commonGain (const float* gains, std::int32_t first, std::int32_t last) noexcept
 {
     if (gains == nullptr)
         return 1.0f;
-    const auto count = last - first + 1;
-    const auto rank = std::min (static_cast<std::int32_t> (share * static_cast<float> (count)), count - 1);
-    std::copy (gains + first, gains + last + 1, scratch);
-    std::nth_element (scratch, scratch + rank, scratch + count);
-    return scratch[rank];
+    const auto count = static_cast<float> (last - first + 1);
+    float sum = 0.0f;
+    for (std::int32_t b = first; b <= last; ++b)
+        sum += gains[b];
+    const float mean = sum / count;
+    float raisedSum = 0.0f;
+    for (std::int32_t b = first; b <= last; ++b)
+        raisedSum += std::max (gains[b], mean);
+    return raisedSum / count;
 }
 
 /** Matches the dips (deepest first) with the stages and marks the holding ones; tunes free
@@ -307,7 +310,7 @@ bool placeStages (LiveSliceBank& bank, const CurveDip* dips, int dipCount, float
 }
 
 /** Solves the stage weights of both lanes for their targets. With p_j = (1 - w_j)^2 the power
-    gain of stage j alone at its centre, the cascade's power gain at filter i's centre is
+    gain of stage j alone at its centre, the cascade's power gain at stage i's centre is
     p_i * prod_{j != i} (1 - skirt_ij + skirt_ij p_j); projected Gauss-Seidel sweeps set each
     p_i to target_i^2 over its neighbours' product, or to 1 where the neighbours alone already
     cut deeper than the target. The two lanes are solved side by side, so that their
@@ -369,8 +372,13 @@ void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const 
 QUENCHLET_VECTOR_INLINE float advanceWeight (float& weight, float solved, float attackStep, float releaseStep, float fadeStep) noexcept
 {
     const float w = weight;
-    const float moved = std::max (w + (solved - w) * (solved > w ? attackStep : releaseStep) - fadeStep, 0.0f);
-    const float next = std::abs (solved - moved) < snapDistance ? solved : moved;
+    // Selects by arithmetic and one select, so that the loops over stages stay free of branches
+    // (and vectorise). A fading stage (solved 0) lands on 0 instead of going below it.
+    const float isDeepening = static_cast<float> (solved > w);
+    const float step = releaseStep + (attackStep - releaseStep) * isDeepening;
+    const float moved = w + (solved - w) * step - fadeStep;
+    const bool lands = (std::abs (solved - moved) < snapDistance) | (moved < 0.0f);
+    const float next = lands ? solved : moved;
     weight = next;
     return next;
 }
@@ -493,10 +501,10 @@ bool LiveSliceBank::setup (std::uint8_t modeToUse, float sampleRateHz) noexcept
     sampleRate = sampleRateHz;
 
     // Broad stages a constant ratio apart in prewarped frequency tan(pi f / fs), from the lowest
-    // to the highest broad centre, each with the Q whose -3 dB band reaches halfway
-    // (geometrically) to its neighbours: the bilinear map keeps the shape of each stage in that
-    // scale, so the stages overlap alike up to Nyquist, where they crowd together in Hz. Each
-    // takes its target from the bins of that band.
+    // to the highest broad centre, each with a Q whose -3 dB band reaches past its neighbours'
+    // centres (broadOverlap): the bilinear map keeps the shape of each stage in that scale, so
+    // the stages overlap alike up to Nyquist, where they crowd together in Hz. Each takes its
+    // target from the bins halfway (geometrically) to its neighbours.
     const float binHz = sampleRateHz / static_cast<float> (fftSize);
     const double hzToAngle = pi / static_cast<double> (sampleRateHz);
     const double lowest = std::tan (lowestBroadCentreBins * static_cast<double> (binHz) * hzToAngle);
@@ -565,14 +573,11 @@ void LiveSliceBank::process (const LiveSliceParams& params,
     if (gains1 != nullptr)
         lastFrameIndex = gainsLane1.frameIndex;
 
-    // The broad stages take the cut common to most of their bands; a linked pair of lanes
-    // (equal curves) needs that only once.
-    const bool areCurvesEqual = gains1 != nullptr && gains2 != nullptr && std::equal (gains1, gains1 + bins, gains2);
-    float scratch[bins];
+    // The broad stages take the cut common to most of their bands.
     for (int s = 0; s < broadStageCount; ++s)
     {
-        target1[s] = gainQuantile (gains1, broadFirstBin[s], broadLastBin[s], broadQuantile, scratch);
-        target2[s] = areCurvesEqual ? target1[s] : gainQuantile (gains2, broadFirstBin[s], broadLastBin[s], broadQuantile, scratch);
+        target1[s] = commonGain (gains1, broadFirstBin[s], broadLastBin[s]);
+        target2[s] = commonGain (gains2, broadFirstBin[s], broadLastBin[s]);
     }
 
     // The narrow stages go where the lanes' lower envelope dips below what the broad stages

@@ -20,9 +20,10 @@ struct LiveSliceParams
 
 /** The Live mode's resynthesis path: a bank of band-cut stages that follows the frame's gain
     curve, so that the audio is cut by the gain the curve shows where it shows it, anywhere up to
-    Nyquist. Eight broad stages, about an octave apart from 2 bins up to 0.45 fs, carry the cut
-    that is common to their octave (the median of the curve there); sixteen narrow stages sit on
-    the curve's deepest dips and add what the broad ones leave.
+    Nyquist. Eight broad stages, equally spaced in prewarped frequency from two bins up to
+    0.48 fs, carry the cut common to their bands (the curve's mean there, with its dips raised
+    to that mean); eight narrow stages sit on the deepest dips of what the broad ones leave and
+    add the rest.
 
     Each stage is a trapezoidal state-variable filter (A. Simper, "Linear trapezoidal integrated
     state variable filter", Cytomic 2013) whose band-pass BP is normalised to unity peak gain,
@@ -34,12 +35,13 @@ struct LiveSliceParams
     gains, which a few Gauss-Seidel sweeps solve for so that the cascade meets every stage's
     target at its centre; where the others alone already cut deeper, that stage stays open.
 
-    Per call, the deepest dips of the two lanes' curves (their lower envelope) are matched with
-    the narrow stages: a stage whose band holds a dip keeps it, takes the curve's gain at its
+    Per call, the deepest dips of the two lanes' curves (their lower envelope, over the broad
+    stages' cut) are matched with the narrow stages: a stage whose band holds a dip keeps it, takes the curve's gain at its
     centre as its target and glides towards the dip's centre and width by a small step per call
-    (a sliver of its band, so the output never steps); a dip that no stage holds gets a free
-    stage, tuned to the dip's centre with a width from the dip's half-depth width; a stage that
-    holds no dip releases. A stage is tuned afresh only while its weight is 0: when no stage is
+    (a sliver of its band, so the output never steps); one of the deepest dips that no stage
+    holds gets a free stage, tuned to the dip's centre with a width from the dip's half-depth
+    width, or takes over the stage of a clearly shallower held dip; a stage that holds no dip
+    releases. A stage is tuned afresh only while its weight is 0: when no stage is
     free, the released stage that cuts least fades out (linearly, over 3 ms) and is free once
     it has. Each stage's weight follows its solved value per sample with the attack time (deeper
     cut) or the release time. Filter states and weights carry over from call to call and are
