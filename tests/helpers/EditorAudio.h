@@ -53,7 +53,7 @@ private:
         state ^= state << 25;
         state ^= state >> 27;
         const auto white = (double) (state * 2685821657736338717ULL >> 11) / 9007199254740992.0 * 2.0 - 1.0;
-        return (float) pink.next (white);
+        return (float) pinkFilter.next (white);
     }
 
     double sampleRate;
@@ -62,7 +62,7 @@ private:
     int toneCount = 0;
     std::int64_t position = 0;
     std::uint64_t state = 0x9e3779b97f4a7c15ULL;
-    PinkFilter pink;
+    PinkFilter pinkFilter;
 };
 
 /** Prepares the processor for stereo at sampleRate with blocks of blockSize samples. */
