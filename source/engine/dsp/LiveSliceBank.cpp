@@ -1,6 +1,7 @@
 #include "engine/dsp/LiveSliceBank.h"
 
 #include "engine/dsp/CurveDips.h"
+#include "engine/dsp/LiveStagePlacement.h"
 #include "engine/dsp/VectorTargets.h"
 
 #include <algorithm>
@@ -14,14 +15,6 @@ namespace
 {
 constexpr float minSampleRateHz = 8000.0f;
 constexpr float maxSampleRateHz = 384000.0f;
-// Stage centres stay at or above two bins (the lowest broad centre), and Q at or above 1/2
-// (critically damped): a lower or wider stage has a slow real pole, whose tail would linger
-// for tenths of a second after a transient.
-constexpr float minCentreBins = 2.0f;
-// Stage centres stay below Nyquist, where the prewarped tangent grows without bound.
-constexpr float maxCentreShareOfSampleRate = 0.49f;
-constexpr float minQ = 0.5f;
-constexpr float maxQ = 64.0f;
 constexpr double pi = 3.14159265358979323846;
 constexpr double msPerSecond = 1000.0;
 // Below this a filter state is audibly nothing; flushing it keeps the states out of subnormals
@@ -31,18 +24,6 @@ constexpr float stateFlushLevel = 1.0e-20f;
 // of a band, and a released stage reaches exactly 0 (no filtering at all) instead of creeping
 // towards it.
 constexpr float snapDistance = 1.0e-5f;
-// A stage keeps a dip whose centre lies within this share of the wider of the dip's width and
-// the stage's bandwidth (or within this share of a bin), and glides towards it; a dip farther
-// off gets a stage of its own.
-constexpr float holdReachOfWidth = 0.5f;
-constexpr float holdReachOfBin = 0.5f;
-// A new dip takes the stage of a held one when its gain is below this share of the held dip's
-// (about 1 dB deeper): a held dip keeps its stage against dips of about its own depth.
-constexpr float displaceRatio = 0.9f;
-// A cutting stage moves by at most this share of its bandwidth per call, and changes its Q by at
-// most this ratio.
-constexpr float maxGlideShareOfBandwidth = 0.05f;
-constexpr float maxGlideRatioOfQ = 1.05f;
 // The gains of the curve are at least 0.001 (-60 dB); a broad target is never below it.
 constexpr float minimumBroadGain = 1.0e-3f;
 // A broad stage's Q is this share of the Q whose -3 dB band just meets its neighbours' (in
@@ -50,7 +31,7 @@ constexpr float minimumBroadGain = 1.0e-3f;
 // their centres.
 constexpr double broadOverlap = 0.5;
 // The broad stages' centres: the lowest two bins up, the highest at 0.48 fs.
-constexpr double lowestBroadCentreBins = minCentreBins;
+constexpr double lowestBroadCentreBins = liveStageMinCentreBins;
 constexpr double highestBroadCentreShareOfSampleRate = 0.48;
 // Dips shallower than this (about -0.04 dB) get no stage.
 constexpr float minimumCutGain = 0.995f;
@@ -100,99 +81,6 @@ float gainAtBin (const float* gains, float bin) noexcept
     return std::min (gains[below], gains[above]);
 }
 
-/** The width (Hz) of the band whose edges lie a detuning of 1 from the centre, for a stage of
-    Q at centreHz: the prewarped band tan(pi f / fs) of width tan(pi fc / fs) / Q, mapped back to
-    Hz (about fc / Q well below Nyquist, far narrower close to it). */
-float bandwidthHz (float centreHz, float stageQValue, float sampleRateHz) noexcept
-{
-    const double angle = 2.0 * pi * static_cast<double> (centreHz) / static_cast<double> (sampleRateHz);
-    return static_cast<float> (std::sin (angle) * static_cast<double> (sampleRateHz) / (2.0 * pi * static_cast<double> (stageQValue)));
-}
-
-/** The centre (Hz) and Q a stage needs for a dip: the dip's centre, and a Q that gives the cut
-    the dip's half-depth width. A cut of centre power gain p through a unity-peak band-pass of Q
-    is half as deep (in dB) where |BP|^2 = 1 / (1 + sqrt p), that is at a detuning
-    Q (W - 1/W) = p^(1/4) in the prewarped frequency W, so Q = p^(1/4) times the Q whose
-    bandwidth is the dip's width. */
-void tuningForDip (const CurveDip& dip, float binHz, float sampleRateHz, float& centre, float& stageQValue) noexcept
-{
-    centre = std::clamp (dip.centreBin * binHz, minCentreBins * binHz, maxCentreShareOfSampleRate * sampleRateHz);
-    const float widthHz = dip.widthBins * binHz;
-    const float unitQ = bandwidthHz (centre, 1.0f, sampleRateHz) / widthHz;
-    stageQValue = std::clamp (std::sqrt (dip.gain) * unitQ, minQ, maxQ);
-}
-
-/** Sets a stage's centre (Hz) and Q and its trapezoidal SVF coefficients (Simper):
-    g = tan(pi fc / fs), k = 1 / Q. */
-void setTuning (LiveSliceBank& bank, int stage, float centre, float stageQValue) noexcept
-{
-    const double g = std::tan (pi * static_cast<double> (centre) / static_cast<double> (bank.sampleRate));
-    const double damping = 1.0 / static_cast<double> (stageQValue);
-    const double c1 = 1.0 / (1.0 + g * (g + damping));
-    bank.centreHz[stage] = centre;
-    bank.q[stage] = stageQValue;
-    bank.tangent[stage] = static_cast<float> (g);
-    bank.a1[stage] = static_cast<float> (c1);
-    bank.a2[stage] = static_cast<float> (g * c1);
-    bank.a3[stage] = static_cast<float> (g * g * c1);
-    bank.k[stage] = static_cast<float> (damping);
-}
-
-/** Tunes a free stage (weights 0) to a dip and clears its filter states. */
-void tuneStage (LiveSliceBank& bank, int stage, const CurveDip& dip, float binHz) noexcept
-{
-    float centre = 0.0f, stageQValue = 0.0f;
-    tuningForDip (dip, binHz, bank.sampleRate, centre, stageQValue);
-    setTuning (bank, stage, centre, stageQValue);
-    bank.ic1Lane1[stage] = bank.ic2Lane1[stage] = bank.ic1Lane2[stage] = bank.ic2Lane2[stage] = 0.0f;
-}
-
-/** Moves a cutting stage part of the way towards the tuning its dip asks for, keeping its filter
-    states: per call the centre moves by at most a small share of the stage's bandwidth and the
-    Q by a small ratio, so that the output changes by no more than a sliver of the band (far
-    less than a sample step of the signal itself). Returns whether the tuning changed. */
-bool glideStage (LiveSliceBank& bank, int stage, const CurveDip& dip, float binHz) noexcept
-{
-    float centre = 0.0f, stageQValue = 0.0f;
-    tuningForDip (dip, binHz, bank.sampleRate, centre, stageQValue);
-    const float oldCentre = bank.centreHz[stage];
-    const float oldQ = bank.q[stage];
-    const float maxMove = maxGlideShareOfBandwidth * bandwidthHz (oldCentre, oldQ, bank.sampleRate);
-    const float nextCentre = std::clamp (centre, oldCentre - maxMove, oldCentre + maxMove);
-    const float nextQ = std::clamp (stageQValue, oldQ / maxGlideRatioOfQ, oldQ * maxGlideRatioOfQ);
-    if (nextCentre == oldCentre && nextQ == oldQ)
-        return false;
-    setTuning (bank, stage, nextCentre, nextQ);
-    return true;
-}
-
-/** Recomputes the skirt tables' rows and columns of the stages marked as retuned. The
-    unity-peak band-pass k s / (s^2 + k s + 1), bilinear-mapped (s = j tan(w / 2) / g at
-    frequency w), has |BP|^2 = 1 / (1 + ((1 - W^2) / (k W))^2) with W = tan(w / 2) / g. */
-void updateSkirts (LiveSliceBank& bank, const bool* isRetuned) noexcept
-{
-    constexpr int stages = LiveSliceBank::stageCount;
-    const auto skirtAt = [&bank] (int i, int j)
-    {
-        if (i == j || bank.tangent[i] <= 0.0f || bank.tangent[j] <= 0.0f)
-            return 0.0;
-        const double warped = static_cast<double> (bank.tangent[i]) / static_cast<double> (bank.tangent[j]);
-        const double detuning = (1.0 - warped * warped) / (static_cast<double> (bank.k[j]) * warped);
-        return 1.0 / (1.0 + detuning * detuning);
-    };
-    for (int i = 0; i < stages; ++i)
-    {
-        for (int j = 0; j < stages; ++j)
-        {
-            if (! isRetuned[i] && ! isRetuned[j])
-                continue;
-            const double power = skirtAt (i, j);
-            bank.skirt[i][j] = static_cast<float> (power);
-            bank.skirtRest[i][j] = static_cast<float> (1.0 - power);
-        }
-    }
-}
-
 /** The cut common to most of gains[first..last] (1 for no curve): the mean of the gains with
     every gain below their mean raised to it, so that a dip (which the narrow stages take) does
     not deepen the cut of the whole band, while a level cut passes unchanged. */
@@ -209,104 +97,6 @@ float commonGain (const float* gains, std::int32_t first, std::int32_t last) noe
     for (std::int32_t b = first; b <= last; ++b)
         raisedSum += std::max (gains[b], mean);
     return raisedSum / count;
-}
-
-/** Matches the dips (deepest first) with the stages and marks the holding ones; tunes free
-    stages to new dips and picks stages to fade out for the dips left over. Returns whether a
-    stage was tuned. */
-bool placeStages (LiveSliceBank& bank, const CurveDip* dips, int dipCount, float binHz, float fadeSamples, bool* isRetuned) noexcept
-{
-    constexpr int first = LiveSliceBank::broadStageCount;
-    constexpr int stages = LiveSliceBank::stageCount;
-    bool* isFading = bank.isFading;
-    const auto startFade = [&bank, fadeSamples] (int s)
-    {
-        bank.isFading[s] = true;
-        bank.isHolding[s] = false;
-        bank.fadeStep1[s] = bank.weight1[s] / fadeSamples;
-        bank.fadeStep2[s] = bank.weight2[s] / fadeSamples;
-    };
-    bool isMatched[LiveSliceBank::maxDipCandidates] {};
-    float heldDipGain[stages] {};
-    bool wasHolding[stages] {};
-    std::copy (bank.isHolding, bank.isHolding + stages, wasHolding);
-    std::fill (bank.isHolding, bank.isHolding + stages, false);
-
-    // 1. A stage whose band holds the dip keeps it and glides towards it.
-    bool isTuned = false;
-    for (int d = 0; d < dipCount; ++d)
-    {
-        const float dipHz = dips[d].centreBin * binHz;
-        const float dipHalfWidthHz = 0.5f * dips[d].widthBins * binHz;
-        int nearest = -1;
-        float nearestDistance = 0.0f;
-        for (int s = first; s < stages; ++s)
-        {
-            const bool isLive = wasHolding[s] || bank.weight1[s] > 0.0f || bank.weight2[s] > 0.0f;
-            if (bank.isHolding[s] || isFading[s] || ! isLive)
-                continue;
-            const float distance = std::abs (dipHz - bank.centreHz[s]);
-            const float reach = std::max (holdReachOfBin * binHz,
-                                          holdReachOfWidth * std::max (2.0f * dipHalfWidthHz, bandwidthHz (bank.centreHz[s], bank.q[s], bank.sampleRate)));
-            if (distance <= reach && (nearest < 0 || distance < nearestDistance))
-            {
-                nearest = s;
-                nearestDistance = distance;
-            }
-        }
-        if (nearest >= 0)
-        {
-            bank.isHolding[nearest] = true;
-            heldDipGain[nearest] = dips[d].gain;
-            isMatched[d] = true;
-            isRetuned[nearest] = glideStage (bank, nearest, dips[d], binHz);
-            isTuned = isTuned || isRetuned[nearest];
-        }
-    }
-
-    // 2. A dip that no stage holds takes a free stage (weights 0, holding nothing); 3. when none
-    // is free, the released stage that cuts least fades out for it; 4. when every stage holds a
-    // dip, the stage on the shallowest one lets it go and fades out if this dip is clearly deeper.
-    // Only the deepest dips get new stages; the others only keep the ones they hold.
-    for (int d = 0; d < std::min (dipCount, LiveSliceBank::dipStageCount); ++d)
-    {
-        if (isMatched[d])
-            continue;
-        int chosen = -1;
-        for (int s = first; s < stages && chosen < 0; ++s)
-            if (! bank.isHolding[s] && ! isFading[s] && bank.weight1[s] == 0.0f && bank.weight2[s] == 0.0f)
-                chosen = s;
-        if (chosen >= 0)
-        {
-            tuneStage (bank, chosen, dips[d], binHz);
-            bank.isHolding[chosen] = true;
-            heldDipGain[chosen] = dips[d].gain;
-            isRetuned[chosen] = true;
-            isTuned = true;
-            continue;
-        }
-        int weakest = -1;
-        for (int s = first; s < stages; ++s)
-        {
-            if (bank.isHolding[s] || isFading[s])
-                continue;
-            const float cut = std::max (bank.weight1[s], bank.weight2[s]);
-            if (weakest < 0 || cut < std::max (bank.weight1[weakest], bank.weight2[weakest]))
-                weakest = s;
-        }
-        if (weakest >= 0)
-        {
-            startFade (weakest);
-            continue;
-        }
-        int shallowest = -1;
-        for (int s = first; s < stages; ++s)
-            if (bank.isHolding[s] && ! isFading[s] && (shallowest < 0 || heldDipGain[s] > heldDipGain[shallowest]))
-                shallowest = s;
-        if (shallowest >= 0 && dips[d].gain < displaceRatio * heldDipGain[shallowest])
-            startFade (shallowest);
-    }
-    return isTuned;
 }
 
 /** Solves the stage weights of both lanes for their targets. With p_j = (1 - w_j)^2 the power
@@ -511,13 +301,13 @@ bool LiveSliceBank::setup (std::uint8_t modeToUse, float sampleRateHz) noexcept
     const double highest = std::tan (highestBroadCentreShareOfSampleRate * static_cast<double> (sampleRateHz) * hzToAngle);
     const double ratio = std::pow (highest / lowest, 1.0 / (broadStageCount - 1));
     const double halfStep = std::sqrt (ratio);
-    const auto broadQ = std::max (static_cast<float> (broadOverlap / (halfStep - 1.0 / halfStep)), minQ);
+    const auto broadQ = std::max (static_cast<float> (broadOverlap / (halfStep - 1.0 / halfStep)), liveStageMinQ);
     const auto binOf = [hzToAngle, binHz] (double tangentValue)
     { return std::atan (tangentValue) / hzToAngle / static_cast<double> (binHz); };
     for (int s = 0; s < broadStageCount; ++s)
     {
         const double warped = lowest * std::pow (ratio, s);
-        setTuning (*this, s, static_cast<float> (std::atan (warped) / hzToAngle), broadQ);
+        setStageTuning (*this, s, static_cast<float> (std::atan (warped) / hzToAngle), broadQ);
         const auto firstBin = static_cast<std::int32_t> (std::ceil (binOf (warped / halfStep)));
         const auto lastBin = static_cast<std::int32_t> (std::floor (binOf (warped * halfStep)));
         broadFirstBin[s] = s == 0 ? 0 : std::max (firstBin, broadLastBin[s - 1] + 1);
@@ -525,7 +315,7 @@ bool LiveSliceBank::setup (std::uint8_t modeToUse, float sampleRateHz) noexcept
     }
     bool isRetuned[stageCount];
     std::fill (std::begin (isRetuned), std::end (isRetuned), true);
-    updateSkirts (*this, isRetuned);
+    updateStageSkirts (*this, isRetuned);
     prepared = true;
     reset();
     return true;
@@ -611,9 +401,9 @@ void LiveSliceBank::process (const LiveSliceParams& params,
     const double fs = static_cast<double> (sampleRate);
     const auto fadeSamples = static_cast<float> (fadeOutMs / msPerSecond * fs);
     bool isRetuned[stageCount] {};
-    if (placeStages (*this, dips, dipCount, binHz, fadeSamples, isRetuned))
+    if (placeDipStages (*this, dips, dipCount, binHz, fadeSamples, isRetuned))
     {
-        updateSkirts (*this, isRetuned);
+        updateStageSkirts (*this, isRetuned);
         hasSolved = false;
     }
     for (int s = broadStageCount; s < stageCount; ++s)
