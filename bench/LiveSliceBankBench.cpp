@@ -30,7 +30,7 @@ std::vector<float> benchNoise (std::size_t length, unsigned seed)
     return samples;
 }
 
-/** A curve with a cut in every other slice, so every filter weight is live. */
+/** A curve with a cut in every other stretch of 8 bins, so that many stages cut. */
 std::vector<float> benchGains (int bins)
 {
     std::vector<float> gains (static_cast<std::size_t> (bins));
@@ -48,11 +48,21 @@ void setRealTimeShare (benchmark::State& state, int hop, std::chrono::steady_clo
     state.counters["rt_share_pct"] = iterations > 0.0 ? percent * seconds / (iterations * hopSeconds) : 0.0;
 }
 
-void BM_LiveSliceBankStereoHop (benchmark::State& state)
+/** Curves that change from hop to hop like a noise bed's: a cut of about 1 dB everywhere with
+    random dips of up to 6 dB, a fresh curve every hop (cycling through `count`). */
+std::vector<std::vector<float>> movingGains (int bins, int count)
 {
-    LiveSliceBank bank;
-    bank.setup (0, benchRateHz);
-    const auto gains = benchGains (LiveSliceBank::bins);
+    std::mt19937 generator (5);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    std::vector<std::vector<float>> curves (static_cast<std::size_t> (count), std::vector<float> (static_cast<std::size_t> (bins)));
+    for (auto& curve : curves)
+        for (auto& g : curve)
+            g = std::pow (10.0f, -(0.5f + 5.5f * unit (generator) * unit (generator)) / 20.0f);
+    return curves;
+}
+
+GainCurve liveCurve (const std::vector<float>& gains)
+{
     GainCurve curve;
     curve.valid = true;
     curve.mode = 0;
@@ -61,13 +71,29 @@ void BM_LiveSliceBankStereoHop (benchmark::State& state)
     curve.hop = LiveSliceBank::hop;
     curve.bins = LiveSliceBank::bins;
     curve.gains = { gains.data(), LiveSliceBank::bins };
+    return curve;
+}
+
+/** The bank on a steady curve (state.range(0) == 0) or on a fresh curve every hop (1). */
+void BM_LiveSliceBankStereoHop (benchmark::State& state)
+{
+    LiveSliceBank bank;
+    bank.setup (0, benchRateHz);
+    constexpr int curveCount = 64;
+    const auto curves = state.range (0) == 0 ? std::vector<std::vector<float>> (curveCount, benchGains (LiveSliceBank::bins))
+                                             : movingGains (LiveSliceBank::bins, curveCount);
+    std::vector<GainCurve> gainCurves;
+    for (const auto& gains : curves)
+        gainCurves.push_back (liveCurve (gains));
 
     const auto in1 = benchNoise (LiveSliceBank::hop, 1);
     const auto in2 = benchNoise (LiveSliceBank::hop, 2);
     std::vector<float> out1 (LiveSliceBank::hop), out2 (LiveSliceBank::hop);
+    std::size_t next = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
+        const auto& curve = gainCurves[next++ % gainCurves.size()];
         bank.process ({}, benchRateHz, LiveSliceBank::bins, LiveSliceBank::hop, curve, curve, in1.data(), in2.data(),
                       out1.data(), out2.data());
         benchmark::DoNotOptimize (out1.data());
@@ -76,7 +102,7 @@ void BM_LiveSliceBankStereoHop (benchmark::State& state)
     }
     setRealTimeShare (state, LiveSliceBank::hop, std::chrono::steady_clock::now() - start);
 }
-BENCHMARK (BM_LiveSliceBankStereoHop);
+BENCHMARK (BM_LiveSliceBankStereoHop)->ArgName ("movingCurve")->Arg (0)->Arg (1);
 
 template <typename Lane>
 void BM_StftLaneHop (benchmark::State& state)

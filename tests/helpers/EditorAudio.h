@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpers/Signals.h"
 #include "processor/QuenchletProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,7 +13,7 @@
 namespace brindlewood::quenchlet::test
 {
 
-/** Fixed-seed pink noise (Paul Kellet's economy filter over white noise) plus sines at the
+/** Fixed-seed pink noise (PinkFilter over white noise) plus sines at the
     given frequencies, written block by block. */
 class PinkNoiseWithResonances
 {
@@ -51,11 +52,8 @@ private:
         state ^= state >> 12;
         state ^= state << 25;
         state ^= state >> 27;
-        const auto white = (float) ((double) (state * 2685821657736338717ULL >> 11) / 9007199254740992.0) * 2.0f - 1.0f;
-        b0 = 0.99765f * b0 + white * 0.0990460f;
-        b1 = 0.96300f * b1 + white * 0.2965164f;
-        b2 = 0.57000f * b2 + white * 1.0526913f;
-        return (b0 + b1 + b2 + white * 0.1848f) * 0.25f;
+        const auto white = (double) (state * 2685821657736338717ULL >> 11) / 9007199254740992.0 * 2.0 - 1.0;
+        return (float) pinkFilter.next (white);
     }
 
     double sampleRate;
@@ -64,7 +62,7 @@ private:
     int toneCount = 0;
     std::int64_t position = 0;
     std::uint64_t state = 0x9e3779b97f4a7c15ULL;
-    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
+    PinkFilter pinkFilter;
 };
 
 /** Prepares the processor for stereo at sampleRate with blocks of blockSize samples. */

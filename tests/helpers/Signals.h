@@ -43,6 +43,66 @@ private:
     std::uint64_t state;
 };
 
+/** Paul Kellet's economy pink filter (three one-poles plus a direct share, within about
+    0.5 dB of -3 dB per octave above 10 Hz at 44.1 and 48 kHz): white in, pink out. */
+struct PinkFilter
+{
+    /** The next pink sample for a white one (about 0.5 of its RMS). */
+    double next (double white) noexcept
+    {
+        b0 = 0.99765 * b0 + white * 0.0990460;
+        b1 = 0.96300 * b1 + white * 0.2965164;
+        b2 = 0.57000 * b2 + white * 1.0526913;
+        return (b0 + b1 + b2 + white * 0.1848) * 0.25;
+    }
+
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+};
+
+/** Fixed-seed pink noise scaled to an RMS of rmsDb dBFS over its whole length. */
+inline std::vector<float> pinkNoise (int samples, double rmsDb, std::uint64_t seed)
+{
+    NoiseSource source (seed);
+    PinkFilter pink;
+    std::vector<double> raw (static_cast<std::size_t> (samples));
+    double energy = 0.0;
+    for (auto& sample : raw)
+    {
+        sample = pink.next (source.nextBipolar());
+        energy += sample * sample;
+    }
+    const double rms = samples > 0 ? std::sqrt (energy / samples) : 0.0;
+    const double scale = rms > 0.0 ? std::pow (10.0, rmsDb / 20.0) / rms : 0.0;
+    std::vector<float> out (raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        out[i] = static_cast<float> (raw[i] * scale);
+    return out;
+}
+
+/** The signal through a band-pass of peak gain 1 at centreHz with the given Q (the bilinear
+    "constant 0 dB peak" band-pass of R. Bristow-Johnson's Audio EQ Cookbook). */
+inline std::vector<double> bandPassed (const std::vector<float>& signal, double centreHz, double q, double sampleRate)
+{
+    const double w0 = twoPi * centreHz / sampleRate;
+    const double alpha = std::sin (w0) / (2.0 * q);
+    const double a0 = 1.0 + alpha;
+    const double b0 = alpha / a0, b2 = -alpha / a0;
+    const double a1 = -2.0 * std::cos (w0) / a0, a2 = (1.0 - alpha) / a0;
+    std::vector<double> out (signal.size());
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (std::size_t i = 0; i < signal.size(); ++i)
+    {
+        const double x = signal[i];
+        const double y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        out[i] = y;
+    }
+    return out;
+}
+
 /** A sine of `amplitude` at freqHz, starting at phase 0. */
 inline std::vector<float> sine (double freqHz, double sampleRate, int samples, double amplitude = 0.5)
 {

@@ -17,6 +17,7 @@ constexpr int deepMode = 2;
 constexpr int lowBand = 0;
 constexpr int midBand = 1;
 constexpr int highBand = 2;
+constexpr std::size_t maxLiveFftSize = 512;
 
 FloatSpan spanOf (std::vector<float>& values) noexcept
 {
@@ -45,27 +46,42 @@ BandSettings bandView (const BlockConfig& config, int band) noexcept
     return view;
 }
 
-/** Live analysis of one hop: the 128 samples zero-padded to 512 points, no window. */
-bool analyseLive (ConstFloatSpan lane, SpectrumFrame& frame, RealFft& plan, float sampleRate, std::int64_t frameIndex) noexcept
+/** Live analysis of one hop: the lane's last fftSize samples (this hop and the three before
+    it), under a Hann window. A window four hops long resolves about a bin where a lone
+    zero-padded hop smears a tone over eight, so that a narrow resonance stands out of the noise
+    around it; its centre lies next to the hop that the slice bank resynthesises two hops later. */
+bool analyseLive (ConstFloatSpan lane, std::vector<float>& recent, const std::vector<float>& window, SpectrumFrame& frame,
+                  RealFft& plan, float sampleRate, std::int64_t frameIndex) noexcept
 {
     const auto geometry = modeGeometry (liveMode);
-    if (lane.data == nullptr || lane.count != geometry.hop)
+    const auto size = static_cast<std::size_t> (geometry.fftSize);
+    const auto hop = static_cast<std::size_t> (geometry.hop);
+    if (lane.data == nullptr || lane.count != geometry.hop || size > maxLiveFftSize || recent.size() != size || window.size() != size)
         return false;
 
     frame.kind = static_cast<std::uint8_t> (liveMode);
     frame.sampleRate = sampleRate;
     frame.fftSize = geometry.fftSize;
-    frame.hop = geometry.hop;
     frame.bins = geometry.bins;
     frame.frameIndex = frameIndex;
     frame.startSample = frameIndex * geometry.hop;
-    frame.centreSample = frame.startSample + geometry.fftSize / 2;
     // Entries at and above bins are never written in this mode and stay 0.
     std::fill (frame.magnitude, frame.magnitude + geometry.bins, 0.0f);
     std::fill (frame.phase, frame.phase + geometry.bins, 0.0f);
+
+    std::copy (recent.begin() + static_cast<std::ptrdiff_t> (hop), recent.end(), recent.begin());
+    std::copy (lane.data, lane.data + hop, recent.end() - static_cast<std::ptrdiff_t> (hop));
+    float windowed[maxLiveFftSize];
+    for (std::size_t i = 0; i < size; ++i)
+        windowed[i] = recent[i] * window[i];
+
+    // The transform takes the frame's hop as the count of input samples: the whole window here.
     // Nothing downstream reads the phases: the detectors work on magnitudes and the slice bank
     // on gains.
-    analyseSpectrumDirect (lane.data, frame, plan, SpectrumParts::magnitudeOnly);
+    frame.hop = geometry.fftSize;
+    analyseSpectrumDirect (windowed, frame, plan, SpectrumParts::magnitudeOnly);
+    frame.hop = geometry.hop;
+    frame.centreSample = frame.startSample + geometry.fftSize / 2;
     return true;
 }
 
@@ -266,8 +282,8 @@ FrameStep SpectralEngine::processFrame (SpectralEngine& engine,
     // 1. Analysis of both lanes.
     if (engineMode == liveMode)
     {
-        if (! analyseLive (lane1, state.spectra[0], engine.livePlan, sampleRate, frameIndex)
-            || ! analyseLive (lane2, state.spectra[1], engine.livePlan, sampleRate, frameIndex))
+        if (! analyseLive (lane1, engine.liveAnalysisInput[0], engine.liveWindow, state.spectra[0], engine.livePlan, sampleRate, frameIndex)
+            || ! analyseLive (lane2, engine.liveAnalysisInput[1], engine.liveWindow, state.spectra[1], engine.livePlan, sampleRate, frameIndex))
             return step;
     }
     else if (! analyseStft (engine, engineMode, lane1, lane2, frameIndex, step))
@@ -316,7 +332,11 @@ void SpectralEngine::resetMode (SpectralEngine& engine, int engineMode) noexcept
 
     ModeFrameState::reset (engine.modes[static_cast<std::size_t> (engineMode)], engineMode, static_cast<float> (engine.sampleRate));
     if (engineMode == liveMode)
+    {
         engine.liveBank.reset();
+        for (auto& recent : engine.liveAnalysisInput)
+            std::fill (recent.begin(), recent.end(), 0.0f);
+    }
     for (int lane = 0; lane < laneCount && engineMode != liveMode; ++lane)
         stftLane (engine, engineMode, lane).reset();
 }

@@ -16,6 +16,7 @@ constexpr double maxSampleRateHz = 384000.0;
 constexpr std::int32_t largestBlock = 1024;
 constexpr std::int32_t largestHop = 1024;
 constexpr int liveMode = 0;
+constexpr double twoPi = 6.283185307179586;
 
 void sizeBuffers (std::array<std::vector<float>, laneCount>& buffers, std::size_t size)
 {
@@ -29,8 +30,13 @@ bool prepareModes (SpectralEngine& engine)
     engine.liveParams = LiveSliceParams {};
     if (! engine.liveBank.setup (static_cast<std::uint8_t> (liveMode), sampleRate))
         return false;
-    if (! engine.livePlan.prepare (static_cast<std::uint64_t> (modeGeometry (liveMode).fftSize)))
+    const auto liveSize = static_cast<std::size_t> (modeGeometry (liveMode).fftSize);
+    if (! engine.livePlan.prepare (static_cast<std::uint64_t> (liveSize)))
         return false;
+    // Periodic Hann window: its shifted copies a hop apart sum to a constant.
+    engine.liveWindow.resize (liveSize);
+    for (std::size_t i = 0; i < liveSize; ++i)
+        engine.liveWindow[i] = static_cast<float> (0.5 - 0.5 * std::cos (twoPi * static_cast<double> (i) / static_cast<double> (liveSize)));
     for (int mode = 0; mode < engineModeCount; ++mode)
         if (! ModeFrameState::prepare (engine.modes[static_cast<std::size_t> (mode)], mode, sampleRate))
             return false;
@@ -111,6 +117,7 @@ bool SpectralEngine::create (std::unique_ptr<SpectralEngine>& slot, double sampl
         sizeBuffers (engine->channelInputFifo, static_cast<std::size_t> (largestHop));
         sizeBuffers (engine->frameOutput, static_cast<std::size_t> (largestHop));
         sizeBuffers (engine->liveHistory, static_cast<std::size_t> (liveHistoryHops * modeGeometry (liveMode).hop));
+        sizeBuffers (engine->liveAnalysisInput, static_cast<std::size_t> (modeGeometry (liveMode).fftSize));
         sizeBuffers (engine->wetRing, static_cast<std::size_t> (wetRingSize));
 
         if (! prepareModes (*engine) || ! prepareDryPath (*engine) || ! prepareLanes (*engine)

@@ -109,6 +109,7 @@ struct SpectralEngine
     std::array<std::vector<float>, laneCount> laneInputFifo;   // one hop of each lane
     std::array<std::vector<float>, laneCount> channelInputFifo; // the same hop as L/R, for mid/side runs
     std::array<std::vector<float>, laneCount> liveHistory;     // the last three Live hops
+    std::array<std::vector<float>, laneCount> liveAnalysisInput; // the last Live fftSize samples of each lane
     std::array<std::vector<float>, laneCount> wetRing;         // processed L/R output by position
     std::array<std::vector<float>, laneCount> frameOutput;     // one processed hop of each lane
 
@@ -124,6 +125,7 @@ struct SpectralEngine
     std::array<QualityStftLane, laneCount> qualityLanes;
     std::array<DeepStftLane, laneCount> deepLanes;
     RealFft livePlan;                     // the Live analysis transform (fftSize of Live)
+    std::vector<float> liveWindow;        // the Live analysis window (fftSize of Live)
     LiveSliceBank liveBank;
     LiveSliceParams liveParams;
     std::array<ModeFrameState, engineModeCount> modes;

@@ -7,7 +7,10 @@ namespace brindlewood::quenchlet
 {
 namespace
 {
-constexpr float liveTrackingRate = 0.25f;
+// Live's rate per 128-sample hop follows the average as fast in time as Quality/Studio's 0.1 per
+// 512-sample hop (1 - 0.9^(1/4)): a resonance then stays "excess", and is cut, for as long at its
+// onset, instead of being learnt as the norm within about ten milliseconds.
+constexpr float liveTrackingRate = 0.026f;
 constexpr float qualityTrackingRate = 0.1f;
 constexpr float deepTrackingRate = 0.03f;
 constexpr std::uint8_t modeCount = 3;

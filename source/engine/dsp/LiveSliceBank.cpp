@@ -1,5 +1,7 @@
 #include "engine/dsp/LiveSliceBank.h"
 
+#include "engine/dsp/CurveDips.h"
+#include "engine/dsp/LiveStagePlacement.h"
 #include "engine/dsp/VectorTargets.h"
 
 #include <algorithm>
@@ -13,29 +15,31 @@ namespace
 {
 constexpr float minSampleRateHz = 8000.0f;
 constexpr float maxSampleRateHz = 384000.0f;
-constexpr float minCentreHz = 20.0f;
-// Centres stay at or below 0.45 of Nyquist.
-constexpr float maxCentreShareOfNyquist = 0.45f;
-constexpr float minQ = 0.35f;
-constexpr float maxQ = 8.0f;
 constexpr double pi = 3.14159265358979323846;
 constexpr double msPerSecond = 1000.0;
-// The per-filter arrays are processed in whole groups of this many (two SSE or one AVX register).
-constexpr int groupSize = 8;
 // Below this a filter state is audibly nothing; flushing it keeps the states out of subnormals
 // while the input is silent.
 constexpr float stateFlushLevel = 1.0e-20f;
-
 // A stage weight within this of its solved value lands on it: the step takes at most -100 dB
 // of a band, and a released stage reaches exactly 0 (no filtering at all) instead of creeping
 // towards it.
 constexpr float snapDistance = 1.0e-5f;
-// A slice whose centre lies closer than this share of a filter's bandwidth to the filter's
-// centre acts through that filter: two stages at one frequency cannot meet two targets.
-constexpr float mergeShareOfBandwidth = 0.1f;
-// The stage gains are solved by Gauss-Seidel sweeps. At every filter's centre the other filters'
-// skirts together pass on less than 0.8 of their own cuts (in dB), so each sweep shrinks the
-// error by at least that factor; typical curves settle within two to five sweeps.
+// The gains of the curve are at least 0.001 (-60 dB); a broad target is never below it.
+constexpr float minimumBroadGain = 1.0e-3f;
+// A broad stage's Q is this share of the Q whose -3 dB band just meets its neighbours' (in
+// prewarped frequency): the wider overlap keeps the summed cut of two neighbours deep between
+// their centres.
+constexpr double broadOverlap = 0.5;
+// The broad stages' centres: the lowest two bins up, the highest at 0.48 fs.
+constexpr double lowestBroadCentreBins = liveStageMinCentreBins;
+constexpr double highestBroadCentreShareOfSampleRate = 0.48;
+// Dips shallower than this (about -0.04 dB) get no stage.
+constexpr float minimumCutGain = 0.995f;
+// A stage that is freed for another dip fades out linearly over this time: far slower than a
+// sample step of the band it cut, far faster than the release.
+constexpr double fadeOutMs = 3.0;
+// The stage gains are solved by Gauss-Seidel sweeps, each projecting a stage's centre power
+// gain to at most 1; typical curves settle within two to five sweeps.
 constexpr int maxSolveSweeps = 16;
 constexpr float solveTolerance = 1.0e-3f;  // relative change of a stage's centre power gain (0.004 dB)
 constexpr int productLanes = 4;
@@ -46,18 +50,16 @@ bool isSampleRateAcceptable (float sampleRateHz) noexcept
     return std::isfinite (sampleRateHz) && sampleRateHz >= minSampleRateHz && sampleRateHz <= maxSampleRateHz;
 }
 
-/** Each filter's target (the lowest gain of the curve over its target bins), or 1 everywhere
-    when the curve does not fit the bank (wrong record, or values outside 0..1). */
-bool fillTargets (const LiveSliceBank& bank, const GainCurve& curve, float* targets) noexcept
+/** The curve's gains when the curve fits the bank (mode, rate, geometry, values in 0..1), or
+    null (all gains 1). */
+const float* gainsIfFitting (const LiveSliceBank& bank, const GainCurve& curve) noexcept
 {
-    std::fill (targets, targets + LiveSliceBank::sliceCount, 1.0f);
-
     const bool fits = curve.valid && curve.mode == bank.mode && curve.sampleRate == bank.sampleRate
                    && curve.fftSize == LiveSliceBank::fftSize && curve.hop == LiveSliceBank::hop
                    && curve.bins == LiveSliceBank::bins && curve.gains.data != nullptr
                    && curve.gains.count == LiveSliceBank::bins;
     if (! fits)
-        return false;
+        return nullptr;
 
     // & rather than && keeps the check a loop that vectorises; a NaN fails it.
     int isInRange = 1;
@@ -66,20 +68,39 @@ bool fillTargets (const LiveSliceBank& bank, const GainCurve& curve, float* targ
         const auto g = curve.gains.data[b];
         isInRange &= static_cast<int> (g >= 0.0f) & static_cast<int> (g <= 1.0f);
     }
-    if (isInRange == 0)
-        return false;
+    return isInRange != 0 ? curve.gains.data : nullptr;
+}
 
-    for (std::int32_t f = 0; f < bank.filterCount; ++f)
-    {
-        const auto* first = curve.gains.data + bank.targetFirstBin[f];
-        const auto* last = curve.gains.data + bank.targetLastBin[f] + 1;
-        targets[f] = *std::min_element (first, last);
-    }
-    return true;
+/** The curve's gain at a fractional bin: the lower of the two bins around it (1 for no curve). */
+float gainAtBin (const float* gains, float bin) noexcept
+{
+    if (gains == nullptr)
+        return 1.0f;
+    const auto below = std::clamp (static_cast<std::int32_t> (bin), 0, LiveSliceBank::bins - 1);
+    const auto above = std::min (below + 1, LiveSliceBank::bins - 1);
+    return std::min (gains[below], gains[above]);
+}
+
+/** The cut common to most of gains[first..last] (1 for no curve): the mean of the gains with
+    every gain below their mean raised to it, so that a dip (which the narrow stages take) does
+    not deepen the cut of the whole band, while a level cut passes unchanged. */
+float commonGain (const float* gains, std::int32_t first, std::int32_t last) noexcept
+{
+    if (gains == nullptr)
+        return 1.0f;
+    const auto count = static_cast<float> (last - first + 1);
+    float sum = 0.0f;
+    for (std::int32_t b = first; b <= last; ++b)
+        sum += gains[b];
+    const float mean = sum / count;
+    float raisedSum = 0.0f;
+    for (std::int32_t b = first; b <= last; ++b)
+        raisedSum += std::max (gains[b], mean);
+    return raisedSum / count;
 }
 
 /** Solves the stage weights of both lanes for their targets. With p_j = (1 - w_j)^2 the power
-    gain of stage j alone at its centre, the cascade's power gain at filter i's centre is
+    gain of stage j alone at its centre, the cascade's power gain at stage i's centre is
     p_i * prod_{j != i} (1 - skirt_ij + skirt_ij p_j); projected Gauss-Seidel sweeps set each
     p_i to target_i^2 over its neighbours' product, or to 1 where the neighbours alone already
     cut deeper than the target. The two lanes are solved side by side, so that their
@@ -87,16 +108,15 @@ bool fillTargets (const LiveSliceBank& bank, const GainCurve& curve, float* targ
 void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const float* targets2,
                         float* weights1, float* weights2) noexcept
 {
-    constexpr int size = LiveSliceBank::maxFilterCount;
-    const int count = bank.filterCount;
-    // Entries at and above count stay 1 and meet skirt 0, rest 1: they never cut.
+    constexpr int size = LiveSliceBank::stageCount;
+    constexpr int count = size;
     alignas (16) float power[laneCount][size];
     float wanted[laneCount][size];
     bool isCutting = false;
     for (int f = 0; f < size; ++f)
     {
-        wanted[0][f] = f < count ? targets1[f] * targets1[f] : 1.0f;
-        wanted[1][f] = f < count ? targets2[f] * targets2[f] : 1.0f;
+        wanted[0][f] = targets1[f] * targets1[f];
+        wanted[1][f] = targets2[f] * targets2[f];
         power[0][f] = wanted[0][f];
         power[1][f] = wanted[1][f];
         isCutting = isCutting || wanted[0][f] < 1.0f || wanted[1][f] < 1.0f;
@@ -139,11 +159,16 @@ void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const 
 
 /** Advances a smoothed stage weight by one sample towards its solved value and returns it.
     Within snapDistance of the solved value the weight lands on it. */
-QUENCHLET_VECTOR_INLINE float advanceWeight (float& weight, float solved, float attackStep, float releaseStep) noexcept
+QUENCHLET_VECTOR_INLINE float advanceWeight (float& weight, float solved, float attackStep, float releaseStep, float fadeStep) noexcept
 {
     const float w = weight;
-    const float moved = w + (solved - w) * (solved > w ? attackStep : releaseStep);
-    const float next = std::abs (solved - moved) < snapDistance ? solved : moved;
+    // Selects by arithmetic and one select, so that the loops over stages stay free of branches
+    // (and vectorise). A fading stage (solved 0) lands on 0 instead of going below it.
+    const float isDeepening = static_cast<float> (solved > w);
+    const float step = releaseStep + (attackStep - releaseStep) * isDeepening;
+    const float moved = w + (solved - w) * step - fadeStep;
+    const bool lands = (std::abs (solved - moved) < snapDistance) | (moved < 0.0f);
+    const float next = lands ? solved : moved;
     weight = next;
     return next;
 }
@@ -167,20 +192,23 @@ void sanitiseStates (float* ic1, float* ic2, int count) noexcept
 /** The per-sample work of LiveSliceBank::process: weight smoothing, the cascade and the
     filter state updates of both lanes. Built for AVX2 too, where the chain's multiply-subtract
     becomes one fused step. */
-QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, float attackStep, float releaseStep,
+QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, float attackStep,
                                          const float* inputLane1, const float* inputLane2,
                                          float* outputLane1, float* outputLane2) noexcept
 {
-    // The vector loops run over all maxFilterCount entries, a count known when compiling (so
-    // they unroll into whole registers); the entries at and above filterCount are inert.
-    constexpr int padded = LiveSliceBank::maxFilterCount;
-    const int count = bank.filterCount;
+    // The vector loops run over all stages, a count known when compiling (so they unroll into
+    // whole registers); a free stage has weight 0 and leaves the chain untouched.
+    constexpr int padded = LiveSliceBank::stageCount;
+    constexpr int count = padded;
     const float* __restrict a1 = bank.a1;
     const float* __restrict a2 = bank.a2;
     const float* __restrict a3 = bank.a3;
     const float* __restrict k = bank.k;
     const float* __restrict stageTarget1 = bank.stageTarget1;
     const float* __restrict stageTarget2 = bank.stageTarget2;
+    const float* __restrict releaseStep = bank.releaseStep;
+    const float* __restrict fadeStep1 = bank.fadeStep1;
+    const float* __restrict fadeStep2 = bank.fadeStep2;
     float* __restrict weight1 = bank.weight1;
     float* __restrict weight2 = bank.weight2;
     float* __restrict ic1Lane1 = bank.ic1Lane1;
@@ -192,8 +220,8 @@ QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, fl
     // filters in loops that vectorise. The band-pass v1 = a1 ic1 + a2 (y - ic2) splits into
     // a2 y + c with c = a1 ic1 - a2 ic2 known before y, so each stage y - w k v1 becomes one
     // multiply-subtract on the chain: y = alpha y - beta. k turns the SVF's band-pass v1 (peak
-    // gain Q) into the unity-peak band-pass; inert padding filters have k = 0 and all-zero
-    // coefficients, so their weight and states stay 0.
+    // gain Q) into the unity-peak band-pass; a stage never tuned has all-zero coefficients, so
+    // its states stay 0.
     alignas (32) float alpha1[padded], beta1[padded], offset1[padded], stageIn1[padded] {};
     alignas (32) float alpha2[padded], beta2[padded], offset2[padded], stageIn2[padded] {};
 
@@ -202,24 +230,24 @@ QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, fl
         // The weights glide to their solved values per sample instead of stepping with every curve.
         for (int f = 0; f < padded; ++f)
         {
-            const float w1 = k[f] * advanceWeight (weight1[f], stageTarget1[f], attackStep, releaseStep);
+            const float w1 = k[f] * advanceWeight (weight1[f], stageTarget1[f], attackStep, releaseStep[f], fadeStep1[f]);
             const float c1 = a1[f] * ic1Lane1[f] - a2[f] * ic2Lane1[f];
             alpha1[f] = 1.0f - w1 * a2[f];
             beta1[f] = w1 * c1;
             offset1[f] = c1;
 
-            const float w2 = k[f] * advanceWeight (weight2[f], stageTarget2[f], attackStep, releaseStep);
+            const float w2 = k[f] * advanceWeight (weight2[f], stageTarget2[f], attackStep, releaseStep[f], fadeStep2[f]);
             const float c2 = a1[f] * ic1Lane2[f] - a2[f] * ic2Lane2[f];
             alpha2[f] = 1.0f - w2 * a2[f];
             beta2[f] = w2 * c2;
             offset2[f] = c2;
         }
 
-        // The filters run in series, each removing its share from what the previous ones left:
+        // The stages run in series, each removing its share from what the previous ones left:
         // every stage is x - w * bandpass(x) with a positive-real band-pass of peak gain 1 and
         // 0 <= w <= 1, whose magnitude never exceeds 1, so neither does the cascade's. (Summed in
-        // parallel, the quadrature tails of the wide low slices add up to a boost of about
-        // 0.14 dB near 0.26 fs when every slice cuts.) Both lanes share the loop.
+        // parallel, the quadrature tails of overlapping wide stages add up to a boost.) Both
+        // lanes share the loop.
         float y1 = std::isfinite (inputLane1[i]) ? inputLane1[i] : 0.0f;
         float y2 = std::isfinite (inputLane2[i]) ? inputLane2[i] : 0.0f;
         for (int f = 0; f < count; ++f)
@@ -262,75 +290,32 @@ bool LiveSliceBank::setup (std::uint8_t modeToUse, float sampleRateHz) noexcept
     mode = modeToUse;
     sampleRate = sampleRateHz;
 
+    // Broad stages a constant ratio apart in prewarped frequency tan(pi f / fs), from the lowest
+    // to the highest broad centre, each with a Q whose -3 dB band reaches past its neighbours'
+    // centres (broadOverlap): the bilinear map keeps the shape of each stage in that scale, so
+    // the stages overlap alike up to Nyquist, where they crowd together in Hz. Each takes its
+    // target from the bins halfway (geometrically) to its neighbours.
     const float binHz = sampleRateHz / static_cast<float> (fftSize);
-    const float nyquistHz = sampleRateHz / 2.0f;
-    const float maxCentre = nyquistHz * maxCentreShareOfNyquist;
-    double tangent[sliceCount] {};
-
-    for (int s = 0; s < sliceCount; ++s)
+    const double hzToAngle = pi / static_cast<double> (sampleRateHz);
+    const double lowest = std::tan (lowestBroadCentreBins * static_cast<double> (binHz) * hzToAngle);
+    const double highest = std::tan (highestBroadCentreShareOfSampleRate * static_cast<double> (sampleRateHz) * hzToAngle);
+    const double ratio = std::pow (highest / lowest, 1.0 / (broadStageCount - 1));
+    const double halfStep = std::sqrt (ratio);
+    const auto broadQ = std::max (static_cast<float> (broadOverlap / (halfStep - 1.0 / halfStep)), liveStageMinQ);
+    const auto binOf = [hzToAngle, binHz] (double tangentValue)
+    { return std::atan (tangentValue) / hzToAngle / static_cast<double> (binHz); };
+    for (int s = 0; s < broadStageCount; ++s)
     {
-        const int lo = bins * s / sliceCount;
-        const int hi = bins * (s + 1) / sliceCount;
-        const int centreBin = (lo + hi - 1) / 2;
-        const float f = static_cast<float> (centreBin) * binHz;
-        const float fc = f < minCentreHz ? minCentreHz : std::min (f, maxCentre);
-        const float sliceQValue = std::clamp (fc / (binHz * static_cast<float> (hi - lo)), minQ, maxQ);
-        centreHz[s] = fc;
-        q[s] = sliceQValue;
-
-        // Slices clamped to (about) the same centre would stack filters at one frequency: they
-        // share one filter, which takes the deepest cut from its centre upwards.
-        if (filterCount > 0)
-        {
-            const int last = filterCount - 1;
-            const float bandwidthHz = filterHz[last] * k[last];
-            if (std::abs (fc - filterHz[last]) < mergeShareOfBandwidth * bandwidthHz)
-            {
-                filterOfSlice[s] = last;
-                targetLastBin[last] = hi - 1;
-                continue;
-            }
-        }
-
-        if (filterCount == maxFilterCount)
-        {
-            *this = LiveSliceBank {};
-            return false;
-        }
-        const int filter = filterCount++;
-        filterOfSlice[s] = filter;
-        targetFirstBin[filter] = centreBin;
-        targetLastBin[filter] = centreBin;
-        filterHz[filter] = fc;
-
-        // Trapezoidal SVF coefficients (Simper): g = tan(pi fc / fs), k = 1 / Q.
-        const double g = std::tan (pi * static_cast<double> (fc) / static_cast<double> (sampleRateHz));
-        const double damping = 1.0 / static_cast<double> (sliceQValue);
-        const double c1 = 1.0 / (1.0 + g * (g + damping));
-        tangent[filter] = g;
-        a1[filter] = static_cast<float> (c1);
-        a2[filter] = static_cast<float> (g * c1);
-        a3[filter] = static_cast<float> (g * g * c1);
-        k[filter] = static_cast<float> (damping);
+        const double warped = lowest * std::pow (ratio, s);
+        setStageTuning (*this, s, static_cast<float> (std::atan (warped) / hzToAngle), broadQ);
+        const auto firstBin = static_cast<std::int32_t> (std::ceil (binOf (warped / halfStep)));
+        const auto lastBin = static_cast<std::int32_t> (std::floor (binOf (warped * halfStep)));
+        broadFirstBin[s] = s == 0 ? 0 : std::max (firstBin, broadLastBin[s - 1] + 1);
+        broadLastBin[s] = s == broadStageCount - 1 ? bins - 1 : std::clamp (lastBin, broadFirstBin[s], bins - 1);
     }
-
-    // The unity-peak band-pass k s / (s^2 + k s + 1), bilinear-mapped (s = j tan(w / 2) / g at
-    // frequency w), has |BP|^2 = 1 / (1 + ((1 - W^2) / (k W))^2) with W = tan(w / 2) / g.
-    for (int i = 0; i < maxFilterCount; ++i)
-        std::fill (std::begin (skirtRest[i]), std::end (skirtRest[i]), 1.0f);
-    for (int i = 0; i < filterCount; ++i)
-    {
-        for (int j = 0; j < filterCount; ++j)
-        {
-            const double warped = tangent[i] / tangent[j];
-            const double detuning = (1.0 - warped * warped) / (static_cast<double> (k[j]) * warped);
-            const double power = i == j ? 0.0 : 1.0 / (1.0 + detuning * detuning);
-            skirt[i][j] = static_cast<float> (power);
-            skirtRest[i][j] = static_cast<float> (1.0 - power);
-        }
-    }
-
-    paddedFilterCount = ((filterCount + groupSize - 1) / groupSize) * groupSize;
+    bool isRetuned[stageCount];
+    std::fill (std::begin (isRetuned), std::end (isRetuned), true);
+    updateStageSkirts (*this, isRetuned);
     prepared = true;
     reset();
     return true;
@@ -340,10 +325,12 @@ void LiveSliceBank::reset() noexcept
 {
     lastFrameIndex = -1;
     hasSolved = false;
+    std::fill (std::begin (isHolding), std::end (isHolding), false);
+    std::fill (std::begin (isFading), std::end (isFading), false);
     std::fill (std::begin (target1), std::end (target1), 1.0f);
     std::fill (std::begin (target2), std::end (target2), 1.0f);
-    for (auto* values : { stageTarget1, stageTarget2, weight1, weight2, ic1Lane1, ic2Lane1, ic1Lane2, ic2Lane2 })
-        std::fill (values, values + sliceCount, 0.0f);
+    for (auto* values : { stageTarget1, stageTarget2, fadeStep1, fadeStep2, weight1, weight2, ic1Lane1, ic2Lane1, ic1Lane2, ic2Lane2 })
+        std::fill (values, values + stageCount, 0.0f);
 }
 
 void LiveSliceBank::process (const LiveSliceParams& params,
@@ -371,12 +358,64 @@ void LiveSliceBank::process (const LiveSliceParams& params,
         return;
     }
 
-    if (fillTargets (*this, gainsLane1, target1))
+    const float* gains1 = gainsIfFitting (*this, gainsLane1);
+    const float* gains2 = gainsIfFitting (*this, gainsLane2);
+    if (gains1 != nullptr)
         lastFrameIndex = gainsLane1.frameIndex;
-    fillTargets (*this, gainsLane2, target2);
-    // The solve depends on nothing but the targets, so unchanged targets keep their weights.
-    if (! hasSolved || ! std::equal (target1, target1 + sliceCount, solvedFor1)
-        || ! std::equal (target2, target2 + sliceCount, solvedFor2))
+
+    // The broad stages take the cut common to most of their bands.
+    for (int s = 0; s < broadStageCount; ++s)
+    {
+        target1[s] = commonGain (gains1, broadFirstBin[s], broadLastBin[s]);
+        target2[s] = commonGain (gains2, broadFirstBin[s], broadLastBin[s]);
+    }
+
+    // The narrow stages go where the lanes' lower envelope dips below what the broad stages
+    // cut; each lane then sets its own depths.
+    CurveDip dips[maxDipCandidates];
+    int dipCount = 0;
+    if (gains1 != nullptr || gains2 != nullptr)
+    {
+        float residual[bins];
+        for (int s = 0; s < broadStageCount; ++s)
+        {
+            for (std::int32_t b = broadFirstBin[s]; b <= broadLastBin[s]; ++b)
+            {
+                const float left = gains1 != nullptr ? gains1[b] / std::max (target1[s], minimumBroadGain) : 1.0f;
+                const float right = gains2 != nullptr ? gains2[b] / std::max (target2[s], minimumBroadGain) : 1.0f;
+                residual[b] = std::min (std::min (left, right), 1.0f);
+            }
+        }
+        dipCount = findDeepestDips (residual, bins, minimumCutGain, dips, maxDipCandidates);
+    }
+    const float binHz = sampleRate / static_cast<float> (fftSize);
+    // A stage that has faded out is free.
+    for (int s = 0; s < stageCount; ++s)
+    {
+        if (isFading[s] && weight1[s] == 0.0f && weight2[s] == 0.0f)
+        {
+            isFading[s] = false;
+            fadeStep1[s] = fadeStep2[s] = 0.0f;
+        }
+    }
+    const double fs = static_cast<double> (sampleRate);
+    const auto fadeSamples = static_cast<float> (fadeOutMs / msPerSecond * fs);
+    bool isRetuned[stageCount] {};
+    if (placeDipStages (*this, dips, dipCount, binHz, fadeSamples, isRetuned))
+    {
+        updateStageSkirts (*this, isRetuned);
+        hasSolved = false;
+    }
+    for (int s = broadStageCount; s < stageCount; ++s)
+    {
+        const float centreBin = centreHz[s] / binHz;
+        target1[s] = isHolding[s] ? gainAtBin (gains1, centreBin) : 1.0f;
+        target2[s] = isHolding[s] ? gainAtBin (gains2, centreBin) : 1.0f;
+    }
+
+    // The solve depends on nothing but the targets and tunings, so unchanged ones keep their weights.
+    if (! hasSolved || ! std::equal (target1, target1 + stageCount, solvedFor1)
+        || ! std::equal (target2, target2 + stageCount, solvedFor2))
     {
         solveStageWeights (*this, target1, target2, stageTarget1, stageTarget2);
         std::copy (std::begin (target1), std::end (target1), solvedFor1);
@@ -385,53 +424,58 @@ void LiveSliceBank::process (const LiveSliceParams& params,
     }
 
     // One-pole smoothing per sample: coefficient 1 - exp(-1 / (time * fs)).
-    const double fs = static_cast<double> (sampleRate);
     const float attackStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.attackMs / msPerSecond * fs)));
-    const float releaseStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.releaseMs / msPerSecond * fs)));
+    const float normalReleaseStep = static_cast<float> (1.0 - std::exp (-1.0 / (params.releaseMs / msPerSecond * fs)));
+    for (int s = 0; s < stageCount; ++s)
+        releaseStep[s] = isFading[s] ? 0.0f : normalReleaseStep;
 
-    runCascade (*this, n, attackStep, releaseStep, inputLane1, inputLane2, outputLane1, outputLane2);
+    runCascade (*this, n, attackStep, inputLane1, inputLane2, outputLane1, outputLane2);
 
-    sanitiseStates (ic1Lane1, ic2Lane1, paddedFilterCount);
-    sanitiseStates (ic1Lane2, ic2Lane2, paddedFilterCount);
+    sanitiseStates (ic1Lane1, ic2Lane1, stageCount);
+    sanitiseStates (ic1Lane2, ic2Lane2, stageCount);
 }
 
-float LiveSliceBank::sliceCentreHz (int slice) const noexcept
+float LiveSliceBank::stageCentreHz (int stage) const noexcept
 {
-    return slice >= 0 && slice < sliceCount ? centreHz[slice] : 0.0f;
+    return stage >= 0 && stage < stageCount ? centreHz[stage] : 0.0f;
 }
 
-float LiveSliceBank::sliceQ (int slice) const noexcept
+float LiveSliceBank::stageQ (int stage) const noexcept
 {
-    return slice >= 0 && slice < sliceCount ? q[slice] : 0.0f;
+    return stage >= 0 && stage < stageCount ? q[stage] : 0.0f;
 }
 
-int LiveSliceBank::sliceFilter (int slice) const noexcept
+bool LiveSliceBank::isStageHolding (int stage) const noexcept
 {
-    return slice >= 0 && slice < sliceCount ? filterOfSlice[slice] : -1;
+    return stage >= 0 && stage < stageCount && isHolding[stage];
 }
 
-float LiveSliceBank::filterCentreHz (int filter) const noexcept
+int LiveSliceBank::holdingStageNear (float freqHz) const noexcept
 {
-    return filter >= 0 && filter < filterCount ? filterHz[filter] : 0.0f;
+    int nearest = -1;
+    for (int s = broadStageCount; s < stageCount; ++s)
+        if (isHolding[s] && (nearest < 0 || std::abs (centreHz[s] - freqHz) < std::abs (centreHz[nearest] - freqHz)))
+            nearest = s;
+    return nearest;
 }
 
 float LiveSliceBank::smoothedGain (int lane, int filter) const noexcept
 {
-    if (filter < 0 || filter >= sliceCount)
+    if (filter < 0 || filter >= stageCount)
         return 1.0f;
     return 1.0f - (lane == 0 ? weight1[filter] : weight2[filter]);
 }
 
 float LiveSliceBank::stageTargetGain (int lane, int filter) const noexcept
 {
-    if (filter < 0 || filter >= sliceCount)
+    if (filter < 0 || filter >= stageCount)
         return 1.0f;
     return 1.0f - (lane == 0 ? stageTarget1[filter] : stageTarget2[filter]);
 }
 
 float LiveSliceBank::targetGain (int lane, int filter) const noexcept
 {
-    if (filter < 0 || filter >= sliceCount)
+    if (filter < 0 || filter >= stageCount)
         return 1.0f;
     return lane == 0 ? target1[filter] : target2[filter];
 }

@@ -111,7 +111,7 @@ TEST (BandMix, EachBandRulesItsOwnRegion)
 TEST (LevelTracker, PrimesOnTheFirstFrameAndLetsASteadyScoreFadeOut)
 {
     struct Case { std::uint8_t mode; float rate; };
-    for (const auto& c : { Case { 0, 0.25f }, Case { 1, 0.1f }, Case { 2, 0.03f } })
+    for (const auto& c : { Case { 0, 0.026f }, Case { 1, 0.1f }, Case { 2, 0.03f } })
     {
         SCOPED_TRACE (static_cast<int> (c.mode));
         const int bins = modeGeometry (c.mode).bins;

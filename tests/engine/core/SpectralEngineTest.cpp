@@ -74,11 +74,8 @@ TEST_P (Suppression, ResonanceIsCutMoreThanElsewhereAndNoBandIsBoosted)
     }
 }
 
-// Live analyses unwindowed 128-sample hops, whose main lobe is wider than the detector's
-// neighbourhood: it cuts a noise bed evenly and cannot single out one tone, so for Live only
-// the never-boost half of the test applies.
 INSTANTIATE_TEST_SUITE_P (EngineModes, Suppression,
-                          ::testing::Values (SuppressionCase { 0, -0.1 }, SuppressionCase { 1, 0.8 },
+                          ::testing::Values (SuppressionCase { 0, 0.6 }, SuppressionCase { 0, 0.6, 2 }, SuppressionCase { 1, 0.8 },
                                              SuppressionCase { 2, 0.6 }, SuppressionCase { 1, 0.8, 2 },
                                              SuppressionCase { 2, 0.6, 3 }),
                           [] (const ::testing::TestParamInfo<SuppressionCase>& info)
@@ -89,22 +86,26 @@ INSTANTIATE_TEST_SUITE_P (EngineModes, Suppression,
 
 TEST (SpectralEngineLive, CutsASteadyResonanceByTheGainItsCorrectionFramesShow)
 {
-    // What the correction frames show is what the audio gets: a steady resonance at a slice
-    // centre comes out cut by the gain the frames report for its bin, and no band comes out
-    // louder. Each case shows a cut of about 1 dB there (a bank that cut only a sliver of the
-    // shown gain would miss by most of it).
+    // What the correction frames show is what the audio gets: a steady resonance comes out cut
+    // by the gain the frames report for its bin, anywhere up to the top of the spectrum, and no
+    // band comes out louder. Each case shows a cut of about 1 dB there (a bank that cut only a
+    // sliver of the shown gain, or nothing above some frequency, would miss by most of it).
     struct LiveCutCase
     {
         const char* name;
-        double resonanceHz;          // a Live slice centre: centre bin * 48000 / 512
+        double resonanceHz;          // on a bin of the Live spectrum: bin * 48000 / 512
         double resonanceAmplitude;
         bool isTurnedUp;             // sensitivity and depth at 100 in every band
     };
     const LiveCutCase cases[] = {
-        { "default settings, slice 3", 2531.25, 0.02, false },
-        { "default settings, slice 9", 7031.25, 0.02, false },
-        { "turned up, slice 1", 1031.25, 0.05, true },
-        { "turned up, slice 11", 8531.25, 0.05, true },
+        { "default settings, 2.5 kHz", 2531.25, 0.02, false },
+        { "default settings, 7 kHz", 7031.25, 0.02, false },
+        { "default settings, 13.5 kHz", 13500.0, 0.02, false },
+        { "turned up, 1 kHz", 1031.25, 0.05, true },
+        { "turned up, 8.5 kHz", 8531.25, 0.05, true },
+        { "turned up, 12.2 kHz", 12187.5, 0.05, true },
+        { "turned up, 16 kHz", 15937.5, 0.05, true },
+        { "turned up, 20 kHz", 19968.75, 0.05, true },
     };
     constexpr double noiseAmplitude = 0.1;
     constexpr double toleranceDb = 0.5;

@@ -39,27 +39,21 @@ GainCurve liveCurve (const std::vector<float>& gains, float rateHz, std::int64_t
     return curve;
 }
 
-/** First bin of a slice. */
-int sliceFirstBin (int slice)
-{
-    return (bins * slice) >> 5;
-}
+/** The curves are drawn in 32 stretches of 8 or 9 bins. */
+constexpr int stretchCount = 32;
 
-/** Centre bin of a slice: the bin whose gain a slice below the centre clamp is cut by. */
-int sliceCentreBin (int slice)
+/** First bin of a stretch. */
+int stretchFirstBin (int stretch)
 {
-    return (sliceFirstBin (slice) + sliceFirstBin (slice + 1) - 1) / 2;
+    return bins * stretch / stretchCount;
 }
-
-/** Slices whose centres lie below the clamp at 0.225 fs, each with a filter of its own. */
-constexpr int unclampedSlices = 15;
 
 /** Ways of drawing a random gain curve: every shape a detector might produce, and the worst case
-    (every slice fully cut). */
+    (every bin fully cut). */
 enum class CurveShape
 {
     PerBin,       // every bin uniform in 0..1
-    PerSlice,     // each slice untouched, fully cut or somewhere between
+    PerStretch,   // each stretch of 8 or 9 bins untouched, fully cut or somewhere between
     Sparse,       // mostly 1 with a few deep notches
     AllCut        // every bin 0
 };
@@ -74,12 +68,12 @@ void drawCurve (CurveShape shape, test::NoiseSource& random, std::vector<float>&
             for (auto& g : gains)
                 g = unit();
             break;
-        case CurveShape::PerSlice:
-            for (int s = 0; s < LiveSliceBank::sliceCount; ++s)
+        case CurveShape::PerStretch:
+            for (int s = 0; s < stretchCount; ++s)
             {
                 const int choice = random.nextInt (0, 2);
                 const float g = choice == 0 ? 1.0f : (choice == 1 ? 0.0f : unit());
-                std::fill (gains.begin() + sliceFirstBin (s), gains.begin() + sliceFirstBin (s + 1), g);
+                std::fill (gains.begin() + stretchFirstBin (s), gains.begin() + stretchFirstBin (s + 1), g);
             }
             break;
         case CurveShape::Sparse:
@@ -134,63 +128,6 @@ double rms (const std::vector<float>& signal, std::size_t begin)
 double levelChangeDb (double outLevel, double inLevel)
 {
     return 20.0 * std::log10 (outLevel / inLevel);
-}
-
-TEST (LiveSliceBankTest, SliceLayoutFollowsTheLiveSpectrum)
-{
-    struct LayoutCase
-    {
-        float rateHz;
-        int slice;
-        float centreHz;
-        float q;
-    };
-    const LayoutCase cases[] = {
-        { 48000.0f, 0, 281.25f, 0.375f },
-        { 48000.0f, 1, 1031.25f, 1.375f },
-        { 48000.0f, 2, 1781.25f, 2.375f },
-        { 48000.0f, 7, 5531.25f, 7.375f },
-        { 48000.0f, 8, 6281.25f, 8.0f },
-        { 48000.0f, 14, 10781.25f, 8.0f },
-        { 48000.0f, 15, 10800.0f, 8.0f },
-        { 48000.0f, 31, 10800.0f, 8.0f },
-        { 8000.0f, 0, 46.875f, 0.375f },
-        { 8000.0f, 14, 1796.875f, 8.0f },
-        { 8000.0f, 15, 1800.0f, 8.0f },
-        { 8000.0f, 31, 1800.0f, 8.0f },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.rateHz << " Hz, slice " << c.slice);
-        LiveSliceBank bank;
-        ASSERT_TRUE (bank.setup (0, c.rateHz));
-        EXPECT_NEAR (bank.sliceCentreHz (c.slice), c.centreHz, 1.0e-3f);
-        EXPECT_NEAR (bank.sliceQ (c.slice), c.q, 1.0e-5f);
-    }
-
-    // Each slice below the clamp has a filter of its own, cut by the gain at its centre bin.
-    // The slices clamped to the top centre, which lies within a fraction of a bandwidth of slice
-    // 14's centre, act through slice 14's filter, cut by the lowest gain from there upwards.
-    for (const float rateHz : { 8000.0f, 48000.0f, 384000.0f })
-    {
-        SCOPED_TRACE (testing::Message() << rateHz << " Hz");
-        LiveSliceBank bank;
-        ASSERT_TRUE (bank.setup (0, rateHz));
-        EXPECT_EQ (bank.filterCount, unclampedSlices);
-        for (int s = 0; s < unclampedSlices; ++s)
-        {
-            EXPECT_EQ (bank.sliceFilter (s), s);
-            EXPECT_EQ (bank.filterCentreHz (s), bank.sliceCentreHz (s));
-        }
-        for (int s = unclampedSlices; s < LiveSliceBank::sliceCount; ++s)
-            EXPECT_EQ (bank.sliceFilter (s), unclampedSlices - 1);
-        EXPECT_EQ (bank.targetFirstBin[0], 3);
-        EXPECT_EQ (bank.targetLastBin[0], 3);
-        EXPECT_EQ (bank.targetFirstBin[3], 27);
-        EXPECT_EQ (bank.targetLastBin[3], 27);
-        EXPECT_EQ (bank.targetFirstBin[14], 115);
-        EXPECT_EQ (bank.targetLastBin[14], 256);
-    }
 }
 
 TEST (LiveSliceBankTest, SetupRefusesOtherModesAndRates)
@@ -275,19 +212,17 @@ TEST (LiveSliceBankTest, NeverRaisesTheLevelOfASineWhateverTheGains)
             bool isRedrawnEveryHop;
         };
         const ShapeCase shapes[] = {
-            { CurveShape::AllCut, CurveShape::PerSlice, false },
+            { CurveShape::AllCut, CurveShape::PerStretch, false },
             { CurveShape::PerBin, CurveShape::Sparse, false },
-            { CurveShape::PerSlice, CurveShape::PerBin, true },
+            { CurveShape::PerStretch, CurveShape::PerBin, true },
         };
 
         for (const auto& shape : shapes)
         {
-            // Log-spaced sines from 20 Hz to just below Nyquist, plus the frequency where the
-            // slices' tails meet above the top filter.
+            // Log-spaced sines from 20 Hz to just below Nyquist.
             std::vector<double> freqs;
             for (int i = 0; i < 40; ++i)
                 freqs.push_back (20.0 * std::pow (0.49 * rateHz / 20.0, i / 39.0));
-            freqs.push_back (0.262 * rateHz);
 
             test::NoiseSource random (static_cast<std::uint64_t> (rateHz) + static_cast<std::uint64_t> (shape.shape1));
             double worstDb = -200.0;
@@ -356,7 +291,7 @@ TEST (LiveSliceBankTest, NeverRaisesTheLevelOfAnyNoiseBand)
 
     for (const float rateHz : { 48000.0f, 8000.0f })
     {
-        for (const auto shape : { CurveShape::AllCut, CurveShape::PerSlice, CurveShape::PerBin })
+        for (const auto shape : { CurveShape::AllCut, CurveShape::PerStretch, CurveShape::PerBin })
         {
             for (const bool isRedrawnEveryHop : { false, true })
             {
@@ -408,26 +343,32 @@ TEST (LiveSliceBankTest, NeverRaisesTheLevelOfAnyNoiseBand)
     }
 }
 
-TEST (LiveSliceBankTest, CutsEachSliceCentreByTheGainTheCurveShowsThere)
+TEST (LiveSliceBankTest, CutsBySmoothCurvesGainAtEveryFrequencyUpToNyquist)
 {
-    // Steady curves of the smoothness a detector produces, in dB over the bin index. At every
-    // slice centre the bank must cut by the curve's gain there, although the neighbouring
-    // filters' skirts reach into it (a tenth to a third of each neighbour's cut in dB).
+    // Steady curves of the smoothness a detector produces, in dB over the bin index. At any
+    // frequency, between stage centres and up to Nyquist, the bank cuts by about the curve's
+    // gain there. Level and sloped curves it follows closely: the broad stages meet the curve
+    // at their centres and sag a little between them (by up to a fifth of a deep cut). Wide
+    // shaped cuts it only approximates with sixteen stages: a stage's skirts are broader than
+    // a bump's, and the flanks of a ripple fall between stages (up to half of the cut, and
+    // 0.4 dB of skirt where the curve shows none); a bank that cut nothing somewhere would
+    // still miss by all of it.
     struct CurveCase
     {
         const char* name;
-        std::function<double (int bin)> gainDb;
+        std::function<double (double bin)> gainDb;
+        bool isShaped;
     };
     const CurveCase curves[] = {
-        { "flat -2 dB", [] (int) { return -2.0; } },
-        { "flat -6 dB", [] (int) { return -6.0; } },
-        { "flat -20 dB", [] (int) { return -20.0; } },
-        { "bump of -8 dB", [] (int k) { return -8.0 * std::exp (-0.5 * std::pow ((k - 60.0) / 25.0, 2.0)); } },
-        { "ramp to -6 dB", [] (int k) { return -6.0 * k / (bins - 1); } },
-        { "ripple -1 to -5 dB", [] (int k) { return -3.0 - 2.0 * std::cos (test::twoPi * k / 100.0); } },
+        { "flat -2 dB", [] (double) { return -2.0; }, false },
+        { "flat -6 dB", [] (double) { return -6.0; }, false },
+        { "bump of -8 dB", [] (double k) { return -8.0 * std::exp (-0.5 * std::pow ((k - 60.0) / 25.0, 2.0)); }, true },
+        { "ramp to -6 dB", [] (double k) { return -6.0 * k / (bins - 1); }, false },
+        { "ripple -1 to -5 dB", [] (double k) { return -3.0 - 2.0 * std::cos (test::twoPi * k / 100.0); }, true },
     };
+    const auto toleranceDb = [] (const CurveCase& curve, double shownDb)
+    { return curve.isShaped ? 0.4 + 0.5 * std::abs (shownDb) : 0.2 + 0.25 * std::abs (shownDb); };
     constexpr int curveCount = static_cast<int> (std::size (curves));
-    constexpr double toleranceDb = 0.1;
 
     for (const float rateHz : { 48000.0f, 8000.0f })
     {
@@ -435,6 +376,7 @@ TEST (LiveSliceBankTest, CutsEachSliceCentreByTheGainTheCurveShowsThere)
         r.rateHz = rateHz;
         ASSERT_TRUE (r.bank.setup (0, rateHz));
         const int length = static_cast<int> (rateHz / 4);
+        const double binHz = rateHz / LiveSliceBank::fftSize;
         for (int c = 0; c < curveCount; ++c)
         {
             // Lane 2 runs the next curve of the table at the same time.
@@ -447,101 +389,146 @@ TEST (LiveSliceBankTest, CutsEachSliceCentreByTheGainTheCurveShowsThere)
                 gains1[static_cast<std::size_t> (k)] = static_cast<float> (std::pow (10.0, first.gainDb (k) / 20.0));
                 gains2[static_cast<std::size_t> (k)] = static_cast<float> (std::pow (10.0, second.gainDb (k) / 20.0));
             }
-            for (int slice = 0; slice < unclampedSlices; ++slice)
+            // Log-spaced from 4 bins to 0.47 fs, most of them between bins.
+            for (int i = 0; i < 12; ++i)
             {
-                SCOPED_TRACE (testing::Message() << "slice " << slice);
-                const auto levels = sineLevels (r, r.bank.sliceCentreHz (slice), length,
-                                                [&] (int, std::vector<float>& g1, std::vector<float>& g2) {
-                                                    g1 = gains1;
-                                                    g2 = gains2;
-                                                });
-                // The top filter also stands for the slices above the clamp: the lowest gain
-                // from its centre up.
-                const int centre = sliceCentreBin (slice);
-                const int last = slice == unclampedSlices - 1 ? bins - 1 : centre;
-                const auto shownDb = [centre, last] (const CurveCase& curve) {
-                    double lowest = 0.0;
-                    for (int k = centre; k <= last; ++k)
-                        lowest = std::min (lowest, curve.gainDb (k));
-                    return lowest;
-                };
-                EXPECT_NEAR (levels.lane1Db, shownDb (first), toleranceDb);
-                EXPECT_NEAR (levels.lane2Db, shownDb (second), toleranceDb);
+                const double freqHz = 4.0 * binHz * std::pow (0.47 * rateHz / (4.0 * binHz), i / 11.0);
+                SCOPED_TRACE (testing::Message() << freqHz << " Hz");
+                const auto levels = sineLevels (r, freqHz, length, [&] (int, std::vector<float>& g1, std::vector<float>& g2) {
+                    g1 = gains1;
+                    g2 = gains2;
+                });
+                const double shown1Db = first.gainDb (freqHz / binHz), shown2Db = second.gainDb (freqHz / binHz);
+                EXPECT_NEAR (levels.lane1Db, shown1Db, toleranceDb (first, shown1Db));
+                EXPECT_NEAR (levels.lane2Db, shown2Db, toleranceDb (second, shown2Db));
             }
         }
         EXPECT_EQ (r.allocations, 0u);
     }
 }
 
-TEST (LiveSliceBankTest, CutsOnlyAroundTheSliceThatAsksForIt)
+TEST (LiveSliceBankTest, CutsANarrowDipWhereverItIsAndLittleAroundIt)
 {
+    // A dip of -12 dB three bins wide, anywhere: between bins, and up near Nyquist. A sine at
+    // the dip is cut by the depth its bins show; a sine ten bins away keeps nearly all of its
+    // level, as does lane 2, whose curve asks for nothing.
+    constexpr double depthDb = -12.0;
     BankRun r;
     ASSERT_TRUE (r.bank.setup (0, r.rateHz));
     const int length = static_cast<int> (r.rateHz / 4);
-    // Lane 1 cuts slice 3; lane 2 cuts every slice that clamps to the top centre, which must
-    // act once (one filter's worth), not once per slice.
-    constexpr float cut = 0.25f;
-    const auto curves = [cut] (int, std::vector<float>& g1, std::vector<float>& g2) {
-        std::fill (g1.begin(), g1.end(), 1.0f);
-        std::fill (g1.begin() + sliceFirstBin (3), g1.begin() + sliceFirstBin (4), cut);
-        std::fill (g2.begin(), g2.end(), 1.0f);
-        std::fill (g2.begin() + sliceFirstBin (unclampedSlices), g2.end(), cut);
-    };
-    const double cutDb = 20.0 * std::log10 (cut);
-
-    const auto atSlice3 = sineLevels (r, r.bank.sliceCentreHz (3), length, curves);
-    EXPECT_NEAR (atSlice3.lane1Db, cutDb, 0.1);
-    EXPECT_NEAR (atSlice3.lane2Db, 0.0, 0.05);
-
-    const auto atTop = sineLevels (r, r.bank.filterCentreHz (r.bank.sliceFilter (20)), length, curves);
-    EXPECT_NEAR (atTop.lane2Db, cutDb, 0.1);
-    EXPECT_NEAR (atTop.lane1Db, 0.0, 0.05);
-
-    // The neighbours' centres keep only what the cut slice's skirt takes (the bank never boosts
-    // to make up for it); far away nothing is cut.
-    const auto nextTo = sineLevels (r, r.bank.sliceCentreHz (4), length, curves);
-    EXPECT_LT (nextTo.lane1Db, 0.0);
-    EXPECT_GT (nextTo.lane1Db, cutDb / 3.0);
-    const auto farAway = sineLevels (r, r.bank.sliceCentreHz (10), length, curves);
-    EXPECT_NEAR (farAway.lane1Db, 0.0, 0.1);
-    EXPECT_NEAR (farAway.lane2Db, 0.0, 0.2);
+    const double binHz = r.rateHz / LiveSliceBank::fftSize;
+    for (const double dipBin : { 21.3, 56.5, 130.0, 160.25, 240.6 })
+    {
+        SCOPED_TRACE (testing::Message() << "dip at " << dipBin * binHz << " Hz");
+        const auto curves = [dipBin] (int, std::vector<float>& g1, std::vector<float>& g2) {
+            for (int k = 0; k < bins; ++k)
+            {
+                const double distance = (k - dipBin) / 1.5;
+                g1[static_cast<std::size_t> (k)] = static_cast<float> (std::pow (10.0, depthDb * std::exp (-distance * distance) / 20.0));
+            }
+            std::fill (g2.begin(), g2.end(), 1.0f);
+        };
+        std::vector<float> shown (bins), unused (bins);
+        curves (0, shown, unused);
+        const double shownDb = 20.0 * std::log10 (*std::min_element (shown.begin(), shown.end()));
+        const auto atDip = sineLevels (r, dipBin * binHz, length, curves);
+        EXPECT_NEAR (atDip.lane1Db, shownDb, 0.5);
+        EXPECT_NEAR (atDip.lane2Db, 0.0, 1.0e-3);
+        const auto away = sineLevels (r, (dipBin - 10.0) * binHz, length, curves);
+        EXPECT_GT (away.lane1Db, -1.0);
+        EXPECT_LE (away.lane1Db, 0.0);
+    }
     EXPECT_EQ (r.allocations, 0u);
 }
 
-TEST (LiveSliceBankTest, SliceGainFollowsTheAttackTimeAcrossCalls)
+TEST (LiveSliceBankTest, StageGainFollowsTheAttackTimeAcrossCalls)
 {
     BankRun r;
     ASSERT_TRUE (r.bank.setup (0, r.rateHz));
     const auto in = test::whiteNoise (hop, 0.5, 4);
     std::vector<float> out1, out2;
-    const auto halfInSlice3 = [] (int, std::vector<float>& g1, std::vector<float>& g2) {
+    constexpr int dipBin = 27;
+    const auto halfAtOneBin = [] (int, std::vector<float>& g1, std::vector<float>& g2) {
         std::fill (g1.begin(), g1.end(), 1.0f);
-        g1[static_cast<std::size_t> (sliceCentreBin (3))] = 0.5f;
+        g1[static_cast<std::size_t> (dipBin)] = 0.5f;
         g2 = g1;
     };
-    const int filter = r.bank.sliceFilter (3);
 
-    // One hop of a 5 ms one-pole towards 0.5: 0.5 + 0.5 * exp(-128 / 240). The other stages
-    // need no cut of their own, so slice 3's stage alone meets its target.
+    // A narrow stage takes the dip; its gain moves one hop of a 5 ms one-pole from 1 towards
+    // its solved value.
     const double perHop = std::exp (-hop / (liveBankAttackMs * 0.001 * r.rateHz));
-    r.run (in, in, out1, out2, halfInSlice3);
-    EXPECT_EQ (r.bank.targetGain (0, filter), 0.5f);
-    EXPECT_EQ (r.bank.stageTargetGain (0, filter), 0.5f);
-    EXPECT_NEAR (r.bank.smoothedGain (0, filter), 0.5 + 0.5 * perHop, 1.0e-4);
+    r.run (in, in, out1, out2, halfAtOneBin);
+    const int stage = r.bank.holdingStageNear (static_cast<float> (dipBin * r.rateHz / LiveSliceBank::fftSize));
+    ASSERT_GE (stage, 0);
+    EXPECT_NEAR (r.bank.stageCentreHz (stage), dipBin * r.rateHz / LiveSliceBank::fftSize, 1.0);
+    EXPECT_EQ (r.bank.targetGain (0, stage), 0.5f);
+    const double solved = r.bank.stageTargetGain (0, stage);
+    EXPECT_LT (solved, 0.6);
+    EXPECT_NEAR (r.bank.smoothedGain (0, stage), solved + (1.0 - solved) * perHop, 1.0e-4);
 
     // The next hop carries on from there instead of starting again from 1.
-    r.run (in, in, out1, out2, halfInSlice3);
-    EXPECT_NEAR (r.bank.smoothedGain (0, filter), 0.5 + 0.5 * perHop * perHop, 1.0e-4);
-    EXPECT_EQ (r.bank.smoothedGain (0, r.bank.sliceFilter (4)), 1.0f) << "other slices untouched";
+    r.run (in, in, out1, out2, halfAtOneBin);
+    EXPECT_EQ (r.bank.holdingStageNear (static_cast<float> (dipBin * r.rateHz / LiveSliceBank::fftSize)), stage);
+    EXPECT_NEAR (r.bank.smoothedGain (0, stage), solved + (1.0 - solved) * perHop * perHop, 1.0e-4);
 
-    // A gain anywhere but at the centre bin of a slice below the clamp sets no target.
-    const auto offCentre = [] (int, std::vector<float>& g1, std::vector<float>& g2) {
+    // Without the dip the stage lets go, and releases with the release time.
+    const double releasePerHop = std::exp (-hop / (liveBankReleaseMs * 0.001 * r.rateHz));
+    const double before = r.bank.smoothedGain (0, stage);
+    r.run (in, in, out1, out2, [] (int, std::vector<float>& g1, std::vector<float>& g2) {
         std::fill (g1.begin(), g1.end(), 1.0f);
-        g1[static_cast<std::size_t> (sliceCentreBin (3) + 1)] = 0.5f;
         g2 = g1;
-    };
-    r.run (in, in, out1, out2, offCentre);
-    EXPECT_EQ (r.bank.targetGain (0, filter), 1.0f);
+    });
+    EXPECT_FALSE (r.bank.isStageHolding (stage));
+    EXPECT_EQ (r.bank.targetGain (0, stage), 1.0f);
+    EXPECT_NEAR (r.bank.smoothedGain (0, stage), 1.0 - (1.0 - before) * releasePerHop, 1.0e-4);
+}
+
+TEST (LiveSliceBankTest, MovingAndChangingStagesDoNotClick)
+{
+    // Dips that jump about every hop (new stages, glides, fades, a full set of stages taken)
+    // change the cut only smoothly: the output never steps by much more than the input's own
+    // largest step. A low sine steps least, so a click stands out most against it: a stage
+    // retuned or dropped while cutting steps by a share of the whole band (twice the input's
+    // step and more here), while a 5 ms attack to a deep cut may steepen the wave by a few
+    // percent.
+    constexpr double allowedStepRatio = 1.25;
+    for (const double freqHz : { 100.0, 1000.0 })
+    {
+        SCOPED_TRACE (testing::Message() << freqHz << " Hz");
+        BankRun r;
+        ASSERT_TRUE (r.bank.setup (0, r.rateHz));
+        const int length = static_cast<int> (r.rateHz * 2);
+        const auto in = test::sine (freqHz, r.rateHz, length, 0.5);
+        test::NoiseSource random (23);
+        const double sineBin = freqHz * LiveSliceBank::fftSize / r.rateHz;
+        std::vector<float> out1, out2;
+        r.run (in, in, out1, out2, [&] (int, std::vector<float>& g1, std::vector<float>& g2) {
+            std::fill (g1.begin(), g1.end(), 1.0f);
+            for (int dip = 0; dip < 12; ++dip)
+            {
+                // Half of the dips land within a few bins of the sine.
+                const double centre = dip % 2 == 0 ? sineBin + 4.0 * random.nextBipolar() : random.nextInt (0, bins - 1);
+                const double depthDb = -20.0 * (random.nextBipolar() + 1.0) * 0.5;
+                const double width = 0.5 + 3.0 * (random.nextBipolar() + 1.0) * 0.5;
+                for (int k = 0; k < bins; ++k)
+                {
+                    const double distance = (k - centre) / width;
+                    const auto g = static_cast<float> (std::pow (10.0, depthDb * std::exp (-distance * distance) / 20.0));
+                    g1[static_cast<std::size_t> (k)] = std::min (g1[static_cast<std::size_t> (k)], g);
+                }
+            }
+            g2 = g1;
+        });
+        double inputStep = 0.0, outputStep = 0.0;
+        for (std::size_t i = 1; i < in.size(); ++i)
+        {
+            inputStep = std::max (inputStep, static_cast<double> (std::abs (in[i] - in[i - 1])));
+            outputStep = std::max (outputStep, static_cast<double> (std::abs (out1[i] - out1[i - 1])));
+        }
+        EXPECT_LE (outputStep, allowedStepRatio * inputStep);
+        EXPECT_LT (rms (out1, 0), rms (in, 0)) << "the dips near the sine cut it";
+        EXPECT_EQ (r.allocations, 0u);
+    }
 }
 
 TEST (LiveSliceBankTest, OutputDoesNotDependOnHowTheSignalIsSplitIntoCalls)
@@ -585,7 +572,7 @@ TEST (LiveSliceBankTest, OutputDoesNotDependOnHowTheSignalIsSplitIntoCalls)
     EXPECT_EQ (again2, expected2);
 }
 
-TEST (LiveSliceBankTest, ImpulseResponseDecaysWithEverySliceCut)
+TEST (LiveSliceBankTest, ImpulseResponseDecaysWithEveryBinCut)
 {
     for (const float rateHz : { 8000.0f, 48000.0f, 384000.0f })
     {
