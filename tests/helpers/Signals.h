@@ -122,30 +122,6 @@ inline std::vector<float> whiteNoise (int samples, double amplitude, std::uint64
     return out;
 }
 
-/** Pink noise (Paul Kellet's economy filter over uniform white noise) scaled to an RMS level
-    of rmsDb dBFS over its whole length. */
-inline std::vector<float> pinkNoise (int samples, double rmsDb, std::uint64_t seed)
-{
-    NoiseSource source (seed);
-    std::vector<double> pink (static_cast<std::size_t> (samples));
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0, sumSquares = 0.0;
-    for (auto& sample : pink)
-    {
-        const double white = source.nextBipolar();
-        b0 = 0.99765 * b0 + white * 0.0990460;
-        b1 = 0.96300 * b1 + white * 0.2965164;
-        b2 = 0.57000 * b2 + white * 1.0526913;
-        sample = b0 + b1 + b2 + white * 0.1848;
-        sumSquares += sample * sample;
-    }
-    const double rms = samples > 0 ? std::sqrt (sumSquares / samples) : 1.0;
-    const double scale = std::pow (10.0, rmsDb / 20.0) / (rms > 0.0 ? rms : 1.0);
-    std::vector<float> out (pink.size());
-    for (std::size_t i = 0; i < pink.size(); ++i)
-        out[i] = static_cast<float> (pink[i] * scale);
-    return out;
-}
-
 /** Adds a sine at freqHz that fades in over rampSamples from onsetSample on (before: nothing). */
 inline void addToneFrom (std::vector<float>& signal, double freqHz, double sampleRate, int onsetSample,
                          double amplitude, int rampSamples)
