@@ -138,14 +138,7 @@ TEST_F (GlobalIoPanelTest, InputAndOutputSectionsLieBelowTheGlobalSection)
 /** Whether two components paint the same picture at the same size. */
 bool paintAlike (juce::Component& a, juce::Component& b)
 {
-    const auto imageA = test::snapshotOf (a), imageB = test::snapshotOf (b);
-    if (imageA.getBounds() != imageB.getBounds())
-        return false;
-    for (int y = 0; y < imageA.getHeight(); ++y)
-        for (int x = 0; x < imageA.getWidth(); ++x)
-            if (imageA.getPixelAt (x, y) != imageB.getPixelAt (x, y))
-                return false;
-    return true;
+    return test::samePixels (test::snapshotOf (a), test::snapshotOf (b));
 }
 
 TEST_F (GlobalIoPanelTest, GlobalSwitchesToggleAndCarryTheirLabels)
