@@ -41,12 +41,14 @@ ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 6
 if [ "${CI:-}" = "true" ] || [ "${QUENCHLET_SANITIZE:-0}" = "1" ]; then
   asan_dir="${build_dir}-asan"
   cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENCHLET_SANITIZE=ON -DQUENCHLET_BENCH=OFF
-  cmake --build "$asan_dir" --parallel "$jobs" --target engine_tests processor_tests clap_host_tests ui_tests editor_tests
+  cmake --build "$asan_dir" --parallel "$jobs" --target engine_tests processor_tests clap_host_tests ui_tests \
+        design_tokens_first_use_tests editor_tests
   ctest --test-dir "$asan_dir" --output-on-failure --parallel "$jobs" --timeout 600 -L "engine|processor|clap|ui"
 
   tsan_dir="${build_dir}-tsan"
   cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENCHLET_TSAN=ON -DQUENCHLET_BENCH=OFF
-  cmake --build "$tsan_dir" --parallel "$jobs" --target engine_tests processor_tests clap_host_tests
+  cmake --build "$tsan_dir" --parallel "$jobs" --target engine_tests processor_tests clap_host_tests \
+        design_tokens_first_use_tests
   ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --timeout 600 \
-        -R "CorrectionSnapshot|EngineHost|Processor|GainLink|Clap"
+        -R "CorrectionSnapshot|EngineHost|Processor|GainLink|Clap|DesignTokensFirstUse"
 fi

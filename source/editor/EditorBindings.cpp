@@ -91,14 +91,17 @@ void QuenchletEditor::syncCrossoversIfChanged()
     timerSyncedOverlays = true;
 }
 
-void QuenchletEditor::wireKnob (ui_pro::controls::KnobControl& knob, std::unique_ptr<juce::ParameterAttachment>& slot,
-                                const char* parameterId)
+void QuenchletEditor::wireKnob (ui_pro::controls::KnobControl& knob,
+                                std::unique_ptr<ui_pro::controls::GestureParameterAttachment>& slot, const char* parameterId)
 {
     auto* parameter = processor.getValueTreeState().getParameter (parameterId);
     if (parameter == nullptr)
         return;
 
-    slot = std::make_unique<juce::ParameterAttachment> (
+    // A drag that is open on the old binding (the host flipped the lane layout under the
+    // pointer) ends with it: the new parameter gets no change outside a gesture.
+    knob.finishDrag();
+    slot = std::make_unique<ui_pro::controls::GestureParameterAttachment> (
         *parameter,
         [&knob, parameter] (float plainValue)
         {
@@ -106,7 +109,7 @@ void QuenchletEditor::wireKnob (ui_pro::controls::KnobControl& knob, std::unique
             knob.setValue (normalised);
             knob.setValueText (parameter->getText (normalised, 0));
         },
-        &processor.getUndoManager());
+        &processor.getUndoManager(), &knob);
 
     auto* attachment = slot.get();
     const auto recordGesture = [this]

@@ -2,6 +2,7 @@
 
 #include "editor/ProductInfo.h"
 #include "editor/XmlNesting.h"
+#include "processor/UndoHistoryReset.h"
 #include "ui_pro/controls/support/DesktopServices.h"
 
 #include <cmath>
@@ -85,16 +86,12 @@ namespace
     }
 
     /** Replaces the parameter tree's state as a whole and leaves the undo history empty, with no
-        transaction pending: the values the parameters settle on are written back first, so that
-        not even the replacement's own rounding stays behind as an undo step, and the next
-        recorded change (a knob, host automation) starts a transaction of its own, unnamed. */
+        transaction pending (forgetUndoHistory). */
     void replaceWholeState (juce::AudioProcessorValueTreeState& tree, juce::UndoManager& undoManager,
                             const juce::ValueTree& newState)
     {
         tree.replaceState (newState);
-        tree.copyState();
-        undoManager.clearUndoHistory();
-        undoManager.beginNewTransaction();
+        forgetUndoHistory (tree, undoManager);
     }
 
     void openInBrowser (const juce::String& target)

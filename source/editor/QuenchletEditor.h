@@ -15,6 +15,7 @@
 #include "ui_pro/controls/commands/CopyPasteControl.h"
 #include "ui_pro/controls/commands/EditorCommandController.h"
 #include "ui_pro/controls/commands/UndoRedoControl.h"
+#include "ui_pro/controls/knob/GestureParameterAttachment.h"
 #include "ui_pro/controls/knob/KnobControl.h"
 #include "ui_pro/controls/menu/MenuControl.h"
 #include "ui_pro/controls/menu/MenuItem.h"
@@ -163,7 +164,7 @@ public:
 
     // Lane bindings
     void wireKnob (ui_pro::controls::KnobControl& knob,
-                   std::unique_ptr<juce::ParameterAttachment>& slot, const char* parameterId);
+                   std::unique_ptr<ui_pro::controls::GestureParameterAttachment>& slot, const char* parameterId);
     void bindLaneKnobsToBand (bool lane1, int band);
     void wireChartOverlay (ui_pro::controls::MultibandChartOverlay& overlay,
                            const char* lowId, const char* highId,
@@ -288,7 +289,8 @@ private:
     bool crossoverMoveOpen = false;
     float canvasScale = 1.0f;
     juce::Rectangle<int> canvasArea;
-    std::array<std::unique_ptr<juce::ParameterAttachment>, 13> knobAttachments;
+    // Each ends its knob's drag when it goes (a rebind, or the editor closing mid-drag).
+    std::array<std::unique_ptr<ui_pro::controls::GestureParameterAttachment>, 13> knobAttachments;
     std::unique_ptr<GlobalCluster> globalCluster;
     bool bandMixMoveOpen = false;   // between a band-mix drag's start and end
     std::array<float, 10> timerSyncedOverlayValues {};  // crossover and mix values of the timer's last sync

@@ -315,6 +315,8 @@ bool QuenchletProcessor::tryLoadState (const void* data, int sizeInBytes)
         gainLinks.forgetNotedChanges();
         engineLatencySamples.store (engineHost.getLatencySamples(), relaxed);
         reportLatencyIfChanged();
+        // A session the host opens starts with nothing to undo.
+        undoHistoryReset.stateLoaded();
     }
 
     suspendProcessing (wasSuspended || ! wasPrepared);

@@ -3,6 +3,7 @@
 #include "engine/core/CorrectionSnapshot.h"
 #include "engine/host/EngineHost.h"
 #include "processor/GainLinks.h"
+#include "processor/UndoHistoryReset.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -112,6 +113,7 @@ private:
     juce::AudioProcessorValueTreeState parameters;
     EngineHost engineHost;
     GainLinks gainLinks;
+    UndoHistoryReset undoHistoryReset { parameters, undoManager };  // a loaded state cannot be undone
 
     // Status shared between the audio and the message thread. Relaxed atomics: each value is
     // independent, and a stale read by the editor is harmless.

@@ -1,5 +1,7 @@
 #include "ui_pro/DesignTokens.h"
 
+#include <atomic>
+
 namespace brindlewood::ui_pro
 {
 static_assert (sizeof (juce::Colour) == 4 && sizeof (juce::Rectangle<int>) == 16,
@@ -8,6 +10,8 @@ static_assert (sizeof (DesignTokens) == 744 * 4, "the token record holds 744 fie
 
 namespace
 {
+    std::atomic<int> buildCount { 0 };
+
     using C = juce::Colour;
     using R = juce::Rectangle<int>;
 
@@ -20,6 +24,7 @@ namespace
     // Fills the record block by block, in record order. Blocks that nothing reads stay zero.
     DesignTokens makeDesignTokens()
     {
+        buildCount.fetch_add (1);
         DesignTokens t {};
 
         t.designSize = { 1672, 951, 1338, 761 };
@@ -133,6 +138,11 @@ const DesignTokens& getDesignTokens()
     // Thread-safe static initialisation: one builder runs, every caller sees the finished record.
     static const DesignTokens tokens = makeDesignTokens();
     return tokens;
+}
+
+int designTokensBuildCount() noexcept
+{
+    return buildCount.load();
 }
 
 const DesignSize& designSize() { return getDesignTokens().designSize; }

@@ -469,6 +469,10 @@ struct DesignTokens
 /** The process-wide token record, built on first use; any thread. */
 const DesignTokens& getDesignTokens();
 
+/** How many times the record was built in this process: 0 before its first use, 1 after (the
+    first-use tests check both). Any thread. */
+int designTokensBuildCount() noexcept;
+
 // Block accessors: const references into the process-wide record; any thread.
 
 /** The design size block. */

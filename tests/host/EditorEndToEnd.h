@@ -1,13 +1,16 @@
 #pragma once
 
 #include "helpers/HostWindow.h"
+#include "ui_pro/controls/XKeyTyping.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // For the end-to-end tests of the hosted editor: where a user clicks in a window of 836 x 434,
 // the editor's smallest size, and how the copied diagnostics report is read. The 1672 x 868
@@ -39,6 +42,14 @@ inline constexpr WindowPoint redoButton { (1406 + 42 + 36 / 2) / 2, headerRowY }
 inline constexpr WindowPoint slotA { (1498 + 28 / 2) / 2, headerRowY };
 inline constexpr WindowPoint slotB { (1498 + 42 + 28 / 2) / 2, headerRowY };
 
+// The undo button's face: canvas (1406, 18, 36, 32).
+inline constexpr WindowPoint undoButtonCorner { 1406 / 2, 18 / 2 };
+inline constexpr WindowPoint undoButtonSize { 36 / 2, 32 / 2 };
+
+// The footer's version text at canvas (1604, 826, 56, 18) lets clicks through to the editor,
+// which takes the keyboard focus: a click there focuses the window and changes nothing.
+inline constexpr WindowPoint versionText { (1604 + 56 / 2) / 2, (826 + 18 / 2) / 2 };
+
 // The menu button at canvas (1620, 18, 38, 32).
 inline constexpr WindowPoint menuButton { (1620 + 38 / 2) / 2, headerRowY };
 
@@ -51,6 +62,32 @@ inline constexpr WindowPoint supportMenuRow { smallEditorWidth - 12 - 320 / 2, 3
 // The support sheet covers the window; its first action button, "COPY DIAGNOSTICS", leads the
 // upper of its two rows of four.
 inline constexpr WindowPoint copyDiagnosticsButton { 115, 356 };
+
+/** The window's pixels over the undo button, row by row. */
+inline std::vector<uint32_t> undoButtonPixels (const brindlewood::test::HostWindow& window)
+{
+    const auto picture = window.grab();
+    std::vector<uint32_t> pixels;
+    for (int y = undoButtonCorner.y; y < undoButtonCorner.y + undoButtonSize.y && y < picture.height; ++y)
+        for (int x = undoButtonCorner.x; x < undoButtonCorner.x + undoButtonSize.x && x < picture.width; ++x)
+            pixels.push_back (picture.at (x, y));
+    return pixels;
+}
+
+/** Whether two pictures of the same area show the same: every channel of every pixel within a
+    few steps (compositing may round a pixel at an edge differently from one frame to the next;
+    the undo icon's enabled and disabled colours lie about 100 steps apart). */
+inline bool looksAlike (const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    constexpr int tolerance = 8;
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs ((int) ((a[i] >> shift) & 0xffu) - (int) ((b[i] >> shift) & 0xffu)) > tolerance)
+                return false;
+    return true;
+}
 
 /** The value of the report's "<key> : ..." line (e.g. "Format", "Host"), or "" without one. */
 inline std::string reportValueOf (const std::string& report, const std::string& key)
@@ -138,6 +175,74 @@ inline std::string clickThroughTheHeader (brindlewood::test::HostWindow& window,
     const auto format = formatLineOf (report);
     EXPECT_FALSE (format.empty()) << report;
     return format;
+}
+
+/** How a test host opens a session while the editor is open. */
+struct HostedSessionLoad
+{
+    /** Runs the host until `condition` holds or `limit` passed; true when it held. */
+    std::function<bool (const std::function<bool()>& condition, std::chrono::milliseconds limit)> pumpUntil;
+    /** Moves the sensitivity to the session's value, as host automation does. */
+    std::function<void()> moveSensitivity;
+    /** Saves the plug-in's state, as the host does when the user saves the session. */
+    std::function<void()> saveSession;
+    /** Gives the saved state back to the plug-in, as the host does when the session is opened. */
+    std::function<void()> openSession;
+    /** Whether the host sees the sensitivity at its default. */
+    std::function<bool()> hostSeesDefault;
+    /** Whether the host sees the sensitivity at the saved session's value. */
+    std::function<bool()> hostSeesSession;
+};
+
+/** The host moves the sensitivity and saves the session; the user resets
+    with INIT and takes it back with Ctrl+Z, then resets again (Undo lights up); the host opens
+    the saved session: Undo then looks as it did when the editor opened with nothing to undo,
+    and neither Ctrl+Z nor a click on it takes the plug-in away from the session. The editor
+    must open with an empty undo history and the pointer away from the undo button. */
+inline void openSessionThenTryUndo (brindlewood::test::HostWindow& window, const HostedSessionLoad& host)
+{
+    constexpr std::chrono::milliseconds settle { 300 };
+    constexpr std::chrono::milliseconds patience { 10000 };
+    const auto waitFor = [&] (const std::function<bool()>& condition) { return host.pumpUntil (condition, patience); };
+    const auto idle = [&] { host.pumpUntil ([] { return false; }, settle); };
+
+    const auto nothingToUndo = undoButtonPixels (window);
+    const auto undoLooksOff = [&] { return looksAlike (undoButtonPixels (window), nothingToUndo); };
+    const auto reset = [&]
+    {
+        window.click (initBadge.x, initBadge.y);
+        ASSERT_TRUE (waitFor (host.hostSeesDefault)) << "INIT resets";
+        ASSERT_TRUE (waitFor ([&] { return ! undoLooksOff(); })) << "the reset can be undone";
+    };
+    const auto typeUndo = [&]
+    {
+        window.click (versionText.x, versionText.y);
+        idle();
+        EXPECT_TRUE (brindlewood::ui_pro::test::typeKeyWithModifiers ({ brindlewood::ui_pro::test::controlKeysym }, 'z'));
+    };
+    host.moveSensitivity();
+    ASSERT_TRUE (waitFor (host.hostSeesSession));
+    host.saveSession();
+
+    // Ctrl+Z reaches the editor: it undoes a reset.
+    reset();
+    typeUndo();
+    ASSERT_TRUE (waitFor (host.hostSeesSession)) << "Ctrl+Z undoes the reset";
+
+    reset();
+    host.openSession();
+    ASSERT_TRUE (waitFor (host.hostSeesSession));
+    EXPECT_TRUE (waitFor (undoLooksOff)) << "nothing to undo after the session opened";
+    idle();
+    EXPECT_TRUE (undoLooksOff());
+
+    typeUndo();
+    idle();
+    EXPECT_TRUE (host.hostSeesSession()) << "Ctrl+Z changes nothing";
+
+    window.click (undoButton.x, undoButton.y);
+    idle();
+    EXPECT_TRUE (host.hostSeesSession()) << "the undo button changes nothing";
 }
 
 } // namespace brindlewood::quenchlet::test

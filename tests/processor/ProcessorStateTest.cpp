@@ -340,5 +340,73 @@ TEST (ProcessorState, LoadsWhileTheAudioThreadProcesses)
     EXPECT_FALSE (processor->isSuspended());
 }
 
+// A session the host opens cannot be undone: whether the host loads the state on the message
+// thread, on a thread of its own or while a block holds the load back to the next timer tick,
+// the undo history is empty afterwards, and the next change is a step of its own, unnamed.
+TEST (ProcessorState, LoadedStateLeavesNothingToUndo)
+{
+    enum class Loader { messageThread, hostThread, nextTick };
+    struct Case { const char* name; Loader loader; };
+    const Case cases[] = { { "message thread", Loader::messageThread },
+                           { "host thread", Loader::hostThread },
+                           { "next timer tick", Loader::nextTick } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto processor = std::make_unique<QuenchletProcessor>();
+        prepare (*processor, 48000.0, 256);
+        auto& undo = processor->getUndoManager();
+        auto& tree = processor->getValueTreeState();
+
+        // An edit in the history and a named transaction pending, as a paste leaves it.
+        undo.beginNewTransaction();
+        setParameter (*processor, ParamIds::depth, 20.0f);
+        tree.copyState();
+        ASSERT_TRUE (undo.canUndo());
+        undo.beginNewTransaction ("Move crossover");
+
+        const auto text = stateTextWith ({ { ParamIds::sensitivity, 81.0f }, { ParamIds::depth, 64.0f } });
+        switch (c.loader)
+        {
+            case Loader::messageThread:
+                load (*processor, text);
+                break;
+            case Loader::hostThread:
+            {
+                // The message loop keeps running while the host's thread loads.
+                std::atomic<bool> loaded { false };
+                std::thread host ([&] { load (*processor, text); loaded.store (true); });
+                const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+                while ((! loaded.load() || undo.canUndo()) && juce::Time::getMillisecondCounter() < deadline)
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+                host.join();
+                break;
+            }
+            case Loader::nextTick:
+                QuenchletProcessorTestAccess::enterBlock (*processor);
+                load (*processor, text);
+                QuenchletProcessorTestAccess::leaveBlock (*processor);
+                test::timerTick (*processor);
+                break;
+        }
+
+        EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::sensitivity), 81.0f);
+        tree.copyState();  // what the tree's own timer does next
+        EXPECT_FALSE (undo.canUndo());
+        EXPECT_FALSE (undo.canRedo());
+        EXPECT_FALSE (undo.undo());
+        EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::depth), 64.0f);
+
+        setParameter (*processor, ParamIds::depth, 30.0f);
+        tree.copyState();
+        ASSERT_TRUE (undo.canUndo());
+        EXPECT_EQ (undo.getUndoDescription(), juce::String()) << "no name left pending by the load";
+        EXPECT_TRUE (undo.undo());
+        EXPECT_FLOAT_EQ (parameterValue (*processor, ParamIds::depth), 64.0f);
+        EXPECT_FALSE (undo.canUndo());
+    }
+}
+
 } // namespace
 } // namespace brindlewood::quenchlet

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <thread>
 
 namespace brindlewood::ui_pro
 {
@@ -139,18 +138,6 @@ TEST (DesignTokens, ValuesTheKitPaintsWith)
     EXPECT_EQ (resizeGripMetrics().dragging.getARGB(), 0x99f67f2du);
     EXPECT_EQ (presetBrowserMetrics().layout.back(), 74);
     EXPECT_EQ (presetBrowserMetrics().colours.back().getARGB(), 0xfff67f2du);
-}
-
-TEST (DesignTokens, ConcurrentFirstUseSeesOneRecord)
-{
-    const DesignTokens* seen[2] = {};
-    std::thread a ([&] { seen[0] = &getDesignTokens(); });
-    std::thread b ([&] { seen[1] = &getDesignTokens(); });
-    a.join();
-    b.join();
-    EXPECT_EQ (seen[0], seen[1]);
-    EXPECT_EQ (seen[0], &getDesignTokens());
-    EXPECT_EQ (seen[0]->designSize.width, 1672);
 }
 
 } // namespace

@@ -21,6 +21,8 @@ const clap_id sensitivity = expectedParamId ("sensitivity");
 constexpr double defaultSensitivity = 50.0;
 constexpr double hostSensitivity = 70.0;
 
+/** Quenchlet.clap in a host with fd support and a GUI: its editor embedded in the host's X window
+    at its smallest size, mapped and painted, then activated with the host's audio thread running. */
 class ClapEditorInputOnDisplay : public ::testing::Test
 {
 protected:
@@ -31,56 +33,85 @@ protected:
     {
         if (! atoms->hasDisplay())
             GTEST_SKIP() << "needs an X display";
+
+        ASSERT_TRUE (instance.isValid()) << module.error();
+        gui = instance.extension<clap_plugin_gui_t> (CLAP_EXT_GUI);
+        const auto* plugin = instance.get();
+        ASSERT_TRUE (window.isOpen());
+        ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+        hasGui = true;
+        ASSERT_TRUE (gui->set_size (plugin, smallEditorWidth, smallEditorHeight));
+        clap_window_t parent {};
+        parent.api = CLAP_WINDOW_API_X11;
+        parent.x11 = window.id();
+        ASSERT_TRUE (gui->set_parent (plugin, &parent));
+        ASSERT_TRUE (gui->show (plugin));
+        ASSERT_TRUE (pump ([&] { return window.countChildren() == 1 && isPainted(); })) << "the editor maps and paints";
+
+        ASSERT_TRUE (instance.activate (48000.0, 512));
+        audio = std::make_unique<ProcessingThread> (instance, 512);
+        ASSERT_DOUBLE_EQ (instance.value (sensitivity), defaultSensitivity);
+    }
+
+    void TearDown() override
+    {
+        if (hasGui)
+        {
+            EXPECT_TRUE (isPainted());
+        }
+        if (audio != nullptr)
+        {
+            EXPECT_TRUE (audio->allWell());
+        }
+        audio.reset();
+        if (hasGui)
+            gui->destroy (instance.get());
+        instance.deactivate();
+    }
+
+    bool pump (const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds (10))
+    {
+        return brindlewood::test::pumpUntil ([this] { pumpRegisteredFds (instance, host); }, condition, limit);
+    }
+
+    bool isPainted() const
+    {
+        constexpr std::size_t paintedColours = 16;
+        return window.grab().countColours() >= paintedColours;
+    }
+
+    static HostFeatures editorHostFeatures()
+    {
+        HostFeatures features;
+        features.offersTimerSupport = false;
+        features.offersPosixFdSupport = true;
+        features.offersGui = true;
+        return features;
     }
 
     static std::unique_ptr<brindlewood::test::XDisplayAtoms> atoms;
+
+    ClapModule module;
+    TestHost host { editorHostFeatures() };
+    PluginInstance instance { module, host };
+    brindlewood::test::HostWindow window { smallEditorWidth, smallEditorHeight };
+    const clap_plugin_gui_t* gui = nullptr;
+    bool hasGui = false;
+    std::unique_ptr<ProcessingThread> audio;
 };
 
 std::unique_ptr<brindlewood::test::XDisplayAtoms> ClapEditorInputOnDisplay::atoms;
 
 TEST_F (ClapEditorInputOnDisplay, HeaderClicksReachTheHost)
 {
-    ClapModule module;
-    HostFeatures features;
-    features.offersTimerSupport = false;
-    features.offersPosixFdSupport = true;
-    features.offersGui = true;
-    TestHost host (features);
-    PluginInstance instance (module, host);
-    ASSERT_TRUE (instance.isValid()) << module.error();
-    const auto* gui = instance.extension<clap_plugin_gui_t> (CLAP_EXT_GUI);
-    const auto* plugin = instance.get();
-
-    brindlewood::test::HostWindow window (smallEditorWidth, smallEditorHeight);
-    ASSERT_TRUE (window.isOpen());
-    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
-    ASSERT_TRUE (gui->set_size (plugin, smallEditorWidth, smallEditorHeight));
-    clap_window_t parent {};
-    parent.api = CLAP_WINDOW_API_X11;
-    parent.x11 = window.id();
-    ASSERT_TRUE (gui->set_parent (plugin, &parent));
-    ASSERT_TRUE (gui->show (plugin));
-
-    const auto pump = [&] (const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds (10))
-    {
-        return brindlewood::test::pumpUntil ([&] { pumpRegisteredFds (instance, host); }, condition, limit);
-    };
-    constexpr std::size_t paintedColours = 16;
-    ASSERT_TRUE (pump ([&] { return window.countChildren() == 1 && window.grab().countColours() >= paintedColours; }))
-        << "the editor maps and paints";
-
-    ASSERT_TRUE (instance.activate (48000.0, 512));
-    auto audio = std::make_unique<ProcessingThread> (instance, 512);
-    ASSERT_DOUBLE_EQ (instance.value (sensitivity), defaultSensitivity);
-
     // The host moves a parameter while the editor is open: that is slot A's state now.
     audio->setParam (sensitivity, hostSensitivity);
     ASSERT_TRUE (pump ([&] { return instance.value (sensitivity) == hostSensitivity; }));
 
-    const auto seenByHost = [&] (double expected) { return [&audio, expected] { return audio->hostView (sensitivity) == expected; }; };
+    const auto seenByHost = [&] (double expected) { return [this, expected] { return audio->hostView (sensitivity) == expected; }; };
     HostedEditorSession session;
-    session.pumpUntil = pump;
-    session.pumpOnce = [&] { pumpRegisteredFds (instance, host); };
+    session.pumpUntil = [this] (const std::function<bool()>& condition, std::chrono::milliseconds limit) { return pump (condition, limit); };
+    session.pumpOnce = [this] { pumpRegisteredFds (instance, host); };
     session.hostSeesOpened = seenByHost (defaultSensitivity);
     session.hostSeesMoved = seenByHost (hostSensitivity);
     EXPECT_EQ (clickThroughTheHeader (window, session), "CLAP");
@@ -94,12 +125,22 @@ TEST_F (ClapEditorInputOnDisplay, HeaderClicksReachTheHost)
     });
     EXPECT_EQ (reportValueOf (report, "Host"), std::string (host.get()->name) + " " + host.get()->version) << report;
     EXPECT_DOUBLE_EQ (instance.value (sensitivity), defaultSensitivity) << "the plug-in ends where the host sees it";
+}
 
-    EXPECT_GE (window.grab().countColours(), paintedColours);
-    EXPECT_TRUE (audio->allWell());
-    audio.reset();
-    gui->destroy (plugin);
-    instance.deactivate();
+TEST_F (ClapEditorInputOnDisplay, OpeningASessionLeavesNothingToUndo)
+{
+    // After a load the host asks the plug-in for its values (rescan) instead of hearing them in
+    // blocks, so the host's view here is the plug-in's answer.
+    const auto plugInHolds = [this] (double expected) { return [this, expected] { return instance.value (sensitivity) == expected; }; };
+    std::string session;
+    HostedSessionLoad load;
+    load.pumpUntil = [this] (const std::function<bool()>& condition, std::chrono::milliseconds limit) { return pump (condition, limit); };
+    load.moveSensitivity = [this] { audio->setParam (sensitivity, hostSensitivity); };
+    load.saveSession = [&] { ASSERT_TRUE (instance.saveState (session)); };
+    load.openSession = [&] { ASSERT_TRUE (instance.loadState (session)); };
+    load.hostSeesDefault = plugInHolds (defaultSensitivity);
+    load.hostSeesSession = plugInHolds (hostSensitivity);
+    openSessionThenTryUndo (window, load);
 }
 
 } // namespace

@@ -93,50 +93,100 @@ private:
     std::thread thread;
 };
 
-TEST (Vst3EditorInputOnDisplay, HeaderClicksReachTheHost)
+/** Quenchlet.vst3 prepared in a JUCE host, its editor open at its smallest size in the host's
+    top-level window, mapped and painted, with the host's audio thread running. */
+class Vst3EditorInputOnDisplay : public ::testing::Test
 {
-    QUENCHLET_REQUIRE_DISPLAY();
+protected:
+    void SetUp() override
+    {
+        QUENCHLET_REQUIRE_DISPLAY();
 
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    const auto bundle = juce::String (std::filesystem::weakly_canonical (QUENCHLET_VST3_BUNDLE).string());
-    format.findAllTypesForFile (found, bundle);
-    ASSERT_EQ (found.size(), 1) << bundle;
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
-    ASSERT_NE (instance, nullptr) << error;
-    instance->prepareToPlay (48000.0, 512);
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        const auto bundle = juce::String (std::filesystem::weakly_canonical (QUENCHLET_VST3_BUNDLE).string());
+        format.findAllTypesForFile (found, bundle);
+        ASSERT_EQ (found.size(), 1) << bundle;
+        juce::String error;
+        instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+        instance->prepareToPlay (48000.0, 512);
 
-    auto* sensitivity = hostParameter (*instance, ParamIds::sensitivity);
-    ASSERT_NE (sensitivity, nullptr);
-    const float opened = sensitivity->getValue();
-    ASSERT_FLOAT_EQ (opened, sensitivity->getDefaultValue());
-    const float moved = 0.7f; // 70 %
+        sensitivity = hostParameter (*instance, ParamIds::sensitivity);
+        ASSERT_NE (sensitivity, nullptr);
+        opened = sensitivity->getValue();
+        ASSERT_FLOAT_EQ (opened, sensitivity->getDefaultValue());
 
-    // The host's window: a top-level component holding the hosted editor at (0, 0).
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
+        // The host's window: a top-level component holding the hosted editor at (0, 0).
+        editor.reset (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        hostFrame.setOpaque (true);
+        hostFrame.addAndMakeVisible (*editor);
+        hostFrame.setBounds (0, 0, editor->getWidth(), editor->getHeight());
+        hostFrame.addToDesktop (0);
+        hostFrame.setVisible (true);
+        EXPECT_EQ (editor->getWidth(), smallEditorWidth);
+        EXPECT_EQ (editor->getHeight(), smallEditorHeight);
+
+        window = std::make_unique<brindlewood::test::HostWindow> ((unsigned long) (juce::pointer_sized_uint) hostFrame.getWindowHandle());
+        ASSERT_TRUE (window->isOpen());
+        ASSERT_TRUE (pumpUntil ([this] { return isPainted(); })) << "the editor maps and paints";
+        // The plug-in's view is attached and sized in a few steps: let them finish before clicking.
+        pumpUntil ([] { return false; }, 500);
+        ASSERT_TRUE (pumpUntil ([this] { return isPainted(); }));
+
+        audio = std::make_unique<AudioThread> (*instance);
+    }
+
+    void TearDown() override
+    {
+        if (window != nullptr)
+        {
+            EXPECT_TRUE (isPainted());
+        }
+        if (audio != nullptr)
+        {
+            EXPECT_TRUE (audio->allFinite.load());
+        }
+        audio.reset();
+        window.reset();
+        if (editor != nullptr)
+            hostFrame.removeChildComponent (editor.get());
+        editor.reset();
+        hostFrame.removeFromDesktop();
+        if (instance != nullptr)
+            instance->releaseResources();
+    }
+
+    bool isPainted() const
+    {
+        constexpr std::size_t paintedColours = 16;
+        return window->grab().countColours() >= paintedColours;
+    }
+
+    std::function<bool()> hostSees (float expected) const
+    {
+        return [parameter = sensitivity, expected] { return std::abs (parameter->getValue() - expected) < 1.0e-4f; };
+    }
+
+    static bool pumpFor (const std::function<bool()>& condition, std::chrono::milliseconds limit)
+    {
+        return pumpUntil (condition, (int) limit.count());
+    }
+
+    static constexpr float moved = 0.7f; // 70 %
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::AudioProcessorParameter* sensitivity = nullptr;
+    float opened = 0.0f;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::Component hostFrame;
-    hostFrame.setOpaque (true);
-    hostFrame.addAndMakeVisible (*editor);
-    hostFrame.setBounds (0, 0, editor->getWidth(), editor->getHeight());
-    hostFrame.addToDesktop (0);
-    hostFrame.setVisible (true);
-    EXPECT_EQ (editor->getWidth(), smallEditorWidth);
-    EXPECT_EQ (editor->getHeight(), smallEditorHeight);
+    std::unique_ptr<brindlewood::test::HostWindow> window;
+    std::unique_ptr<AudioThread> audio;
+};
 
-    brindlewood::test::HostWindow window ((unsigned long) (juce::pointer_sized_uint) hostFrame.getWindowHandle());
-    ASSERT_TRUE (window.isOpen());
-    constexpr std::size_t paintedColours = 16;
-    const auto painted = [&] { return window.grab().countColours() >= paintedColours; };
-    ASSERT_TRUE (pumpUntil (painted)) << "the editor maps and paints";
-    // The plug-in's view is attached and sized in a few steps: let them finish before clicking.
-    pumpUntil ([] { return false; }, 500);
-    ASSERT_TRUE (pumpUntil (painted));
-
-    auto audio = std::make_unique<AudioThread> (*instance);
-    const auto hostSees = [&] (float expected) { return [sensitivity, expected] { return std::abs (sensitivity->getValue() - expected) < 1.0e-4f; }; };
-
+TEST_F (Vst3EditorInputOnDisplay, HeaderClicksReachTheHost)
+{
     // The host moves a parameter while the editor is open: that is slot A's state now.
     sensitivity->setValueNotifyingHost (moved);
     ASSERT_TRUE (pumpUntil (hostSees (moved)));
@@ -144,22 +194,24 @@ TEST (Vst3EditorInputOnDisplay, HeaderClicksReachTheHost)
     pumpUntil ([] { return false; }, 300);
 
     HostedEditorSession session;
-    session.pumpUntil = [] (const std::function<bool()>& condition, std::chrono::milliseconds limit)
-    {
-        return pumpUntil (condition, (int) limit.count());
-    };
+    session.pumpUntil = pumpFor;
     session.pumpOnce = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs); };
     session.hostSeesOpened = hostSees (opened);
     session.hostSeesMoved = hostSees (moved);
-    EXPECT_EQ (clickThroughTheHeader (window, session), "VST3");
+    EXPECT_EQ (clickThroughTheHeader (*window, session), "VST3");
+}
 
-    EXPECT_GE (window.grab().countColours(), paintedColours);
-    EXPECT_TRUE (audio->allFinite.load());
-    audio.reset();
-    hostFrame.removeChildComponent (editor.get());
-    editor.reset();
-    hostFrame.removeFromDesktop();
-    instance->releaseResources();
+TEST_F (Vst3EditorInputOnDisplay, OpeningASessionLeavesNothingToUndo)
+{
+    juce::MemoryBlock session;
+    HostedSessionLoad host;
+    host.pumpUntil = pumpFor;
+    host.moveSensitivity = [this] { sensitivity->setValueNotifyingHost (moved); };
+    host.saveSession = [&] { instance->getStateInformation (session); };
+    host.openSession = [&] { instance->setStateInformation (session.getData(), (int) session.getSize()); };
+    host.hostSeesDefault = hostSees (opened);
+    host.hostSeesSession = hostSees (moved);
+    openSessionThenTryUndo (*window, host);
 }
 
 } // namespace

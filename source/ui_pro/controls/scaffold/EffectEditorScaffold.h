@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_pro/controls/knob/GestureParameterAttachment.h"
 #include "ui_pro/controls/panels/GlobalIoPanel.h"
 #include "ui_pro/controls/panels/InputOutputPanel.h"
 #include "ui_pro/controls/panels/LaneLayout.h"
@@ -86,6 +87,7 @@ public:
 private:
     using ButtonAttachment = std::unique_ptr<juce::ButtonParameterAttachment>;
     using Attachment = std::unique_ptr<juce::ParameterAttachment>;
+    using KnobAttachment = std::unique_ptr<GestureParameterAttachment>;
 
     juce::RangedAudioParameter* findParameter (const juce::String& id) const;
     float readValue (const juce::String& id) const;
@@ -103,7 +105,7 @@ private:
                                std::function<void()> onChange, bool inverted);
     void wireLaneModeChoice();
     void wireMsModeButton();
-    void wireKnob (const juce::String& id, KnobControl& knob, Attachment& attachment);
+    void wireKnob (const juce::String& id, KnobControl& knob, KnobAttachment& attachment);
 
     juce::AudioProcessorValueTreeState& parameters;
     const ParameterIds ids;
@@ -118,7 +120,8 @@ private:
     Attachment laneModeAttachment;
     Attachment lane1EnableAttachment, lane2EnableAttachment;
     ButtonAttachment inputGainLinkAttachment, outputGainLinkAttachment, inputAutoGainAttachment, outputAutoGainAttachment;
-    Attachment inputGainAAttachment, inputGainBAttachment, outputGainAAttachment, outputGainBAttachment;
+    // A knob's drag still open when the scaffold goes ends with its attachment.
+    KnobAttachment inputGainAAttachment, inputGainBAttachment, outputGainAAttachment, outputGainBAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectEditorScaffold)
 };

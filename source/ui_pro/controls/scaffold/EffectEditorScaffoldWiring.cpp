@@ -159,7 +159,7 @@ void EffectEditorScaffold::wireMsModeButton()
     });
 }
 
-void EffectEditorScaffold::wireKnob (const juce::String& id, KnobControl& knob, Attachment& attachment)
+void EffectEditorScaffold::wireKnob (const juce::String& id, KnobControl& knob, KnobAttachment& attachment)
 {
     auto* parameter = findParameter (id);
     if (parameter == nullptr)
@@ -169,7 +169,7 @@ void EffectEditorScaffold::wireKnob (const juce::String& id, KnobControl& knob, 
     }
 
     // The knob shows the parameter's own text (its dB text, say) rather than a percentage.
-    attachment = std::make_unique<juce::ParameterAttachment> (
+    attachment = std::make_unique<GestureParameterAttachment> (
         *parameter,
         [&knob, parameter] (float value)
         {
@@ -177,7 +177,7 @@ void EffectEditorScaffold::wireKnob (const juce::String& id, KnobControl& knob, 
             knob.setValue (normalised);
             knob.setValueText (parameter->getText (normalised, 0));
         },
-        undoManager);
+        undoManager, &knob);
     undoSteps.watch (*parameter);
 
     knob.onDragStart = [&attachment]

@@ -135,15 +135,45 @@ TEST_F (GlobalIoPanelTest, InputAndOutputSectionsLieBelowTheGlobalSection)
     EXPECT_GE (panel.inputTitle.getY(), panel.getHeight());
 }
 
+/** Whether two components paint the same picture at the same size. */
+bool paintAlike (juce::Component& a, juce::Component& b)
+{
+    return test::samePixels (test::snapshotOf (a), test::snapshotOf (b));
+}
+
 TEST_F (GlobalIoPanelTest, GlobalSwitchesToggleAndCarryTheirLabels)
 {
-    EXPECT_EQ (panel.bypassButton.getToggleState(), false);
-    test::clickCentre (panel.bypassButton);
+    // Each labelled switch shows its label in both states: it paints exactly as a switch of the
+    // panel's accent with that label does, and not as one with another label or none ("ON"/"OFF").
+    struct Case { const char* name; OnOffButton& button; const char* label; };
+    const Case cases[] = { { "BYPASS", panel.bypassButton, "BYPASS" }, { "M/S", panel.msButton, "M/S" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OnOffButton labelled (accent), other (accent), unlabelled (accent);
+        labelled.setLabel (c.label);
+        other.setLabel (juce::String (c.label) == "M/S" ? "BYPASS" : "M/S");
+        for (auto* reference : { &labelled, &other, &unlabelled })
+            reference->setBounds (c.button.getLocalBounds());
+
+        for (const bool on : { false, true })
+        {
+            SCOPED_TRACE (on ? "on" : "off");
+            EXPECT_EQ (c.button.getToggleState(), on);
+            for (auto* reference : { &labelled, &other, &unlabelled })
+                reference->setToggleState (on, juce::dontSendNotification);
+            EXPECT_TRUE (paintAlike (c.button, labelled));
+            EXPECT_FALSE (paintAlike (c.button, other));
+            EXPECT_FALSE (paintAlike (c.button, unlabelled));
+            test::clickCentre (c.button);
+        }
+        EXPECT_FALSE (c.button.getToggleState()) << "a second click turns it off again";
+    }
+
+    // The link switch toggles too; its caption is the label beside it.
     test::clickCentre (panel.linkButton);
-    test::clickCentre (panel.msButton);
-    EXPECT_TRUE (panel.bypassButton.getToggleState());
     EXPECT_TRUE (panel.linkButton.getToggleState());
-    EXPECT_TRUE (panel.msButton.getToggleState());
+    EXPECT_EQ (panel.linkCaption.getText(), "LINK L/R");
 }
 
 } // namespace
