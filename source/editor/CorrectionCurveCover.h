@@ -48,7 +48,7 @@ private:
 
     /** Area, in square units, that a run may take in beyond what its strips need rather than
         end there: about what one more rectangle costs. */
-    static constexpr float spareAreaPerRun = 6000.0f;
+    static constexpr float spareAreaPerRun = 12000.0f;
 
     template <typename AreaSink>
     void forEachRun (const StripRows& a, const StripRows& b, AreaSink& addArea) const

@@ -224,16 +224,17 @@ void QuenchletEditor::CorrectionSpectrumChart::refreshFromProcessor()
         if (! pixels.isEmpty())
             changedFramePixels.add (pixels);
     });
-    // The readout is drawn whole or not at all, so no glyph is ever cut by a strip's edge.
+    if (changedFramePixels.isEmpty())
+        return;
+    // The frame is renewed in one pass over the changes' bounds: between the changes it comes
+    // out as it was. The readout is drawn whole or not at all, so no glyph is cut there.
+    auto renewed = changedFramePixels.getBounds();
     const auto readout = framePixelsOf (peakReadoutArea (getPlotBounds()).toFloat());
-    const auto readoutTouched = curves.maxReductionDb != previousPeakDb || changedFramePixels.intersects (readout);
-    for (const auto& pixels : changedFramePixels)
-        renderFrame (pixels);
-    if (readoutTouched)
-    {
-        renderFrame (readout);
+    if (curves.maxReductionDb != previousPeakDb)
         changedFramePixels.add (readout);
-    }
+    if (renewed.intersects (readout) || curves.maxReductionDb != previousPeakDb)
+        renewed = renewed.getUnion (readout);
+    renderFrame (renewed);
     for (const auto& pixels : changedFramePixels)
         repaint ((pixels.toFloat() / scale).getSmallestIntegerContainer());
 }
