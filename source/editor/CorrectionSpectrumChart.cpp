@@ -28,9 +28,8 @@ namespace
     const juce::Colour wellOutline { 0xff1a2228 };
     constexpr int titleRowHeight = 18, titleInset = 9;
     constexpr float correctionInset = 7.0f;
-    // How far the curves' strokes can reach beyond their points, with room: a mitred joint's tip
-    // may lie three stroke widths past the joint (beyond that JUCE bevels it) plus half a width,
-    // and a shape cut by the clip's edge is rasterised a little differently next to that edge.
+    // How far beyond the plot a tick may repaint, with room: the curves' round strokes reach
+    // half a width and a pixel of antialiasing past their points.
     constexpr int liveAreaOutset = 12;
 
     const juce::Colour titleColour { 0xff68727d };

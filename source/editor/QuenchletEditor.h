@@ -97,13 +97,15 @@ public:
         void paintSnapshot (juce::Graphics& g, const CorrectionSnapshot& snapshot);
         /** The curves the chart shows now (those of the last tick or paint that renewed them). */
         const CorrectionCurves& getLastCurves() const noexcept { return curves; }
+        /** The rows the shown curves cover, strip by strip. */
+        const CorrectionCurveCover& getCurveCover() const noexcept { return cover; }
 
-        /** The part of the chart that a new snapshot changes (the plot with the width of its
+        /** The part of the chart that a new snapshot can change (the plot with the width of its
             strokes), in local coordinates. */
         juce::Rectangle<int> getLiveArea() const;
         /** Reads the processor's snapshot and, when it differs from the one shown, rebuilds the
-            curves and repaints the live area (so a stopped transport costs no painting). The
-            timer calls this. */
+            curves and repaints the strips of the plot where the old or the new curves lie (so a
+            stopped transport costs no painting). The timer calls this. */
         void refreshFromProcessor();
         /** True when the chart covers all of its bounds with opaque pixels (it is large enough
             to draw), so the layers below it need not be drawn there. */

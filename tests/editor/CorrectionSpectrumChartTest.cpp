@@ -180,6 +180,39 @@ TEST_F (ChartTest, AOneBinDipShowsAtItsDepth)
     EXPECT_LT (ui_pro::test::channelSum (image.getPixelAt (juce::roundToInt (dipX) + 20, juce::roundToInt (deepY) - 1)), 120);
 }
 
+TEST_F (ChartTest, CurveCoverHoldsEachCurveAndLeavesTheRestOfThePlot)
+{
+    // Flat curves: no reduction (the 0 dB row) and the level at half height, with a 12 dB dip
+    // in one bin; a tick repaints only what this cover and the previous one hold.
+    auto s = snapshotOf (400, 1.0f, 1.0f, 0.5f);
+    const size_t dipBin = 300;
+    s.gainLane1[dipBin] = s.gainLane2[dipBin] = 0.0f;
+    paint (s);
+
+    const auto plot = chart().getPlotBounds();
+    const auto zeroDbY = plot.getY() + 7.0f, deepY = plot.getBottom() - 7.0f, levelY = plot.getCentreY();
+    const auto& cover = chart().getCurveCover();
+    const auto dipX = plot.getX() + plot.getWidth() * correctionAxisPosition (s.binHz[dipBin]);
+    int stripsWithDip = 0;
+    for (int i = 0; i < cover.getStripCount(); ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto correction = cover.getCorrectionRows (i), level = cover.getLevelRows (i);
+        ASSERT_FALSE (correction.isEmpty());
+        ASSERT_FALSE (level.isEmpty());
+        EXPECT_TRUE (correction.contains (zeroDbY));
+        EXPECT_TRUE (level.contains (levelY));
+        EXPECT_LT (level.getLength(), 8.0f);
+        EXPECT_FALSE (level.contains (plot.getY() + 0.25f * plot.getHeight()));
+        if (correction.contains (deepY))
+            ++stripsWithDip;
+        else
+            EXPECT_LT (correction.getEnd(), levelY) << "nothing between the curves";
+    }
+    EXPECT_GE (stripsWithDip, 1);
+    EXPECT_LE (stripsWithDip, 3) << "the dip at x " << dipX << " widens only its own strips";
+}
+
 TEST_F (ChartTest, StillLayersFollowSizeCaptionAccentAndOverlay)
 {
     const auto snapshot = snapshotOf (1024, 0.0f, 0.0f);
