@@ -225,15 +225,17 @@ void QuenchletEditor::CorrectionSpectrumChart::refreshFromProcessor()
     });
     if (changedFramePixels.isEmpty())
         return;
-    // The frame is renewed in one pass over the changes' bounds: between the changes it comes
-    // out as it was. The readout is drawn whole or not at all, so no glyph is cut there.
-    auto renewed = changedFramePixels.getBounds();
+    // The curves are drawn in one pass over the changes' bounds: between the changes neither the
+    // old nor the new ones lie, so only the changes need the backdrop and the overlay again. The
+    // readout is drawn whole or not at all, so no glyph is cut there.
+    auto curvesArea = changedFramePixels.getBounds();
     const auto readout = framePixelsOf (peakReadoutArea (getPlotBounds()).toFloat());
-    if (curves.maxReductionDb != previousPeakDb)
+    if (curvesArea.intersects (readout) || curves.maxReductionDb != previousPeakDb)
+    {
         changedFramePixels.add (readout);
-    if (renewed.intersects (readout) || curves.maxReductionDb != previousPeakDb)
-        renewed = renewed.getUnion (readout);
-    renderFrame (renewed);
+        curvesArea = curvesArea.getUnion (readout);
+    }
+    renderFrame (changedFramePixels, curvesArea);
     for (const auto& pixels : changedFramePixels)
         repaint ((pixels.toFloat() / scale).getSmallestIntegerContainer());
 }
@@ -309,38 +311,40 @@ void QuenchletEditor::CorrectionSpectrumChart::showFrame (juce::Graphics& g, flo
     }
     if (! frameValid)
     {
-        renderFrame (frame.getBounds());
+        renderFrame (juce::RectangleList<int> (frame.getBounds()), frame.getBounds());
         frameValid = true;
     }
     // One pixel of the frame per pixel of the target: a plain copy wherever the clip lets it.
     g.drawImageTransformed (frame, juce::AffineTransform::scale (1.0f / scale));
 }
 
-void QuenchletEditor::CorrectionSpectrumChart::renderFrame (juce::Rectangle<int> framePixels)
+void QuenchletEditor::CorrectionSpectrumChart::renderFrame (const juce::RectangleList<int>& renewed, juce::Rectangle<int> curvesArea)
 {
     const auto plot = getPlotBounds();
+    juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
     {
-        juce::Graphics fg (frame);
-        fg.reduceClipRegion (framePixels);
-        fg.drawImageAt (backdrop, 0, 0);
+        const juce::Image::BitmapData still (backdrop, juce::Image::BitmapData::readOnly);
+        for (const auto& area : renewed)
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                std::memcpy (pixels.getPixelPointer (area.getX(), y), still.getPixelPointer (area.getX(), y),
+                             (size_t) (area.getWidth() * pixels.pixelStride));
     }
 
     if (curves.hasAudio && curves.started)
     {
-        juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
         const auto accent = accentColour (accentIndex);
-        CorrectionCurveRaster::stroke (pixels, framePixels, curves.levelPoints, frameScale, levelStrokeWidth,
+        CorrectionCurveRaster::stroke (pixels, curvesArea, curves.levelPoints, frameScale, levelStrokeWidth,
                                        levelLineColour.withAlpha (levelLineAlpha));
-        CorrectionCurveRaster::fillFromRow (pixels, framePixels, curves.correctionPoints, frameScale, curves.zeroDbY,
+        CorrectionCurveRaster::fillFromRow (pixels, curvesArea, curves.correctionPoints, frameScale, curves.zeroDbY,
                                             accent.withAlpha (fillTopAlpha), plot.getY() + correctionInset,
                                             accent.withAlpha (fillBottomAlpha), plot.getBottom());
-        CorrectionCurveRaster::stroke (pixels, framePixels, curves.correctionPoints, frameScale, correctionStrokeWidth,
+        CorrectionCurveRaster::stroke (pixels, curvesArea, curves.correctionPoints, frameScale, correctionStrokeWidth,
                                        accent.withAlpha (correctionLineAlpha));
     }
 
     {
         juce::Graphics g (frame);
-        g.reduceClipRegion (framePixels);
+        g.reduceClipRegion (curvesArea);
         g.addTransform (juce::AffineTransform::scale (frameScale));
         g.setColour (palette()[PaletteColour::textSecondary].withAlpha (readoutAlpha));
         if (! curves.hasAudio)
@@ -354,8 +358,10 @@ void QuenchletEditor::CorrectionSpectrumChart::renderFrame (juce::Rectangle<int>
             g.drawText (correctionPeakText (curves.maxReductionDb), peakReadoutArea (plot), juce::Justification::centredRight, true);
         }
     }
-    juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
-    CorrectionCurveRaster::blendOver (pixels, framePixels, juce::Image::BitmapData (overlayLayer, juce::Image::BitmapData::readOnly));
+
+    const juce::Image::BitmapData overlayPixels (overlayLayer, juce::Image::BitmapData::readOnly);
+    for (const auto& area : renewed)
+        CorrectionCurveRaster::blendOver (pixels, area, overlayPixels);
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::paintBackdrop (juce::Graphics& g) const

@@ -143,7 +143,9 @@ public:
         bool curvesFitLayout (float scale) const noexcept;
         void rebuildCurves (const CorrectionSnapshot& snapshot, float scale);
         void showFrame (juce::Graphics& g, float scale);
-        void renderFrame (juce::Rectangle<int> framePixels);
+        /** Copies the backdrop into `renewed`, draws the curves and readouts within
+            `curvesArea` and the overlay over `renewed` (frame pixels). */
+        void renderFrame (const juce::RectangleList<int>& renewed, juce::Rectangle<int> curvesArea);
         int accentIndex = 16;
         juce::String caption { "STEREO" };
         int lane = -1;
