@@ -1,6 +1,7 @@
 #include "editor/CorrectionCurveRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -141,16 +142,19 @@ void fillFromRow (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, co
     const auto columns = columnsOf (left, right, 0.0f, clip);
     const auto fromRow = fromY * scale;
     const auto span = std::abs (y2 - y1) > tiny ? y2 - y1 : 1.0f;
-    auto colourOfRow = [&, lastRow = std::numeric_limits<int>::min(), colour = juce::PixelARGB()] (int row) mutable
+    const auto colourAt = [&] (int row)
     {
-        if (row != lastRow)
-        {
-            const auto y = ((float) row + 0.5f) / scale;
-            colour = colourAtY1.interpolatedWith (colourAtY2, std::clamp ((y - y1) / span, 0.0f, 1.0f)).getPixelARGB();
-            lastRow = row;
-        }
-        return colour;
+        const auto y = ((float) row + 0.5f) / scale;
+        return colourAtY1.interpolatedWith (colourAtY2, std::clamp ((y - y1) / span, 0.0f, 1.0f)).getPixelARGB();
     };
+    // The colour of each row, worked out once for all the columns (on the stack: no allocation).
+    constexpr int tabledRows = 2048;
+    std::array<juce::PixelARGB, tabledRows> rowColours;
+    const auto tabled = clip.getHeight() <= tabledRows;
+    if (tabled)
+        for (int row = clip.getY(); row < clip.getBottom(); ++row)
+            rowColours[(size_t) (row - clip.getY())] = colourAt (row);
+    const auto colourOfRow = [&] (int row) { return tabled ? rowColours[(size_t) (row - clip.getY())] : colourAt (row); };
 
     size_t segment = 0;
     for (int column = columns.getStart(); column < columns.getEnd(); ++column)
