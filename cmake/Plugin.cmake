@@ -25,6 +25,8 @@ target_sources(Quenchlet PRIVATE
     ${PROJECT_SOURCE_DIR}/source/processor/AudioThreadHandshake.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/QuenchletProcessor.cpp
     ${PROJECT_SOURCE_DIR}/source/processor/UndoHistoryReset.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/CorrectionCurveCover.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/CorrectionCurveRaster.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/CorrectionCurves.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/CorrectionSpectrumChart.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/EditorBindings.cpp

@@ -5,9 +5,10 @@
 
 #include <memory>
 
-// The editor's cost on the message thread at the design size (1672 x 868), with audio having
-// run through the processor so the charts draw live curves: a whole-window paint, the status
-// refresh of one 30 Hz timer tick, and what a tick repaints (as the editor asks for it).
+// The editor's cost on the message thread at the design size (1672 x 868), and for a tick's
+// repaint also at half of it (836 x 434), with audio having run through the processor so the
+// charts draw live curves: a whole-window paint, the status refresh of one 30 Hz timer tick,
+// and what a tick repaints (as the editor asks for it).
 namespace
 {
 using namespace brindlewood::quenchlet;
@@ -36,15 +37,15 @@ public:
 /** A processor that has run audio, with its editor open at the design size. */
 struct RunningEditor
 {
-    explicit RunningEditor (int laneMode)
+    explicit RunningEditor (int laneMode, int windowWidth = width, int windowHeight = height)
     {
         test::prepareStereo (*processor, 48000.0, blockSize);
         if (auto* parameter = processor->getValueTreeState().getParameter ("lane_mode"))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) laneMode));
         test::runAudio (*processor, source, 1.0, blockSize);
         editor = std::make_unique<QuenchletEditor> (*processor);
-        editor->setSize (width, height);
-        window.setBounds (0, 0, width, height);
+        editor->setSize (windowWidth, windowHeight);
+        window.setBounds (0, 0, windowWidth, windowHeight);
         window.setVisible (true);
         window.addAndMakeVisible (*editor);
         recorder->owner = &window;
@@ -122,10 +123,11 @@ BENCHMARK (timerTickStatusRefresh)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosec
     timed); 0: the transport is stopped. */
 void timerTickWithRepaint (benchmark::State& state)
 {
-    RunningEditor running ((int) state.range (0));
+    const auto windowWidth = (int) state.range (2), windowHeight = windowWidth * height / width;
+    RunningEditor running ((int) state.range (0), windowWidth, windowHeight);
     const bool audioRuns = state.range (1) != 0;
-    juce::Image image (juce::Image::ARGB, width, height, true);
-    running.paint (image, juce::Rectangle<int> { 0, 0, width, height });  // fills the layer caches once, as the first paint does
+    juce::Image image (juce::Image::ARGB, windowWidth, windowHeight, true);
+    running.paint (image, juce::Rectangle<int> { 0, 0, windowWidth, windowHeight });  // fills the layer caches once, as the first paint does
     double seconds = 0.0;
     double dirtyPixels = 0.0;
     for (auto _ : state)
@@ -148,8 +150,8 @@ void timerTickWithRepaint (benchmark::State& state)
     state.counters["dirtyKPixels"] = dirtyPixels / 1000.0 / (double) state.iterations();
 }
 BENCHMARK (timerTickWithRepaint)
-    ->ArgsProduct ({ { 0, 1 }, { 1, 0 } })
-    ->ArgNames ({ "laneMode", "audio" })
+    ->ArgsProduct ({ { 0, 1 }, { 1, 0 }, { width, width / 2 } })
+    ->ArgNames ({ "laneMode", "audio", "width" })
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond);
 

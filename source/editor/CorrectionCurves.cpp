@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brindlewood::quenchlet
 {
@@ -10,10 +11,53 @@ namespace
     constexpr float log10AxisMin = 1.30103f;  // log10 (20)
     constexpr float axisDecades = 3.0f;
     constexpr float minimumGain = 1.0e-6f;
-    constexpr float minimumPointSpacingPx = 0.2f;
     constexpr float correctionInsetPx = 7.0f;  // 0 dB and 12 dB lie this far inside the plot
     constexpr float levelInsetPx = 9.0f;
+
+    /** The highest and the lowest point of one curve within one pixel column. */
+    struct ColumnExtremes
+    {
+        juce::Point<float> top, bottom;  // smallest and largest y; the earlier bin wins a tie
+        bool any = false;
+
+        void clear() noexcept { any = false; }
+        bool holdsPoints() const noexcept { return any; }
+
+        void add (float x, float y) noexcept
+        {
+            if (! any)
+            {
+                top = bottom = { x, y };
+                any = true;
+                return;
+            }
+            if (y < top.y)
+                top = { x, y };
+            if (y > bottom.y)
+                bottom = { x, y };
+        }
+
+        juce::Point<float> firstPoint() const noexcept { return top.x <= bottom.x ? top : bottom; }
+        juce::Point<float> lastPoint() const noexcept { return top.x <= bottom.x ? bottom : top; }
+
+        /** Adds the points in the order of x; returns how many points that was. */
+        int addTo (std::vector<juce::Point<float>>& points) const
+        {
+            points.push_back (firstPoint());
+            if (top == bottom)
+                return 1;
+            points.push_back (lastPoint());
+            return 2;
+        }
+    };
 } // namespace
+
+CorrectionCurves::CorrectionCurves()
+{
+    // Two points per bin at most, reserved once so that rebuilding never allocates.
+    levelPoints.reserve (2 * (size_t) maxCorrectionBins);
+    correctionPoints.reserve (2 * (size_t) maxCorrectionBins);
+}
 
 float correctionAxisPosition (float hz)
 {
@@ -28,11 +72,10 @@ float correctionReductionDb (float gain)
 }
 
 void buildCorrectionCurves (const CorrectionSnapshot& snapshot, juce::Rectangle<float> plot, int lane,
-                            CorrectionCurves& curves)
+                            CorrectionCurves& curves, float pixelsPerUnit)
 {
-    curves.levelLine.clear();
-    curves.correctionLine.clear();
-    curves.correctionFill.clear();
+    curves.levelPoints.clear();
+    curves.correctionPoints.clear();
     curves.started = false;
     curves.pointCount = 0;
     curves.maxReductionDb = 0.0f;
@@ -41,32 +84,46 @@ void buildCorrectionCurves (const CorrectionSnapshot& snapshot, juce::Rectangle<
     if (! curves.hasAudio)
         return;
 
+    const auto columnsPerUnit = std::isfinite (pixelsPerUnit) && pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
     const auto zeroDbY = plot.getY() + correctionInsetPx;
+    curves.zeroDbY = zeroDbY;
     const auto correctionSpan = plot.getHeight() - 2.0f * correctionInsetPx;
     const auto levelBottom = plot.getBottom() - levelInsetPx;
     const auto levelSpan = plot.getHeight() - 2.0f * levelInsetPx;
     const auto bins = std::min (snapshot.binCount, maxCorrectionBins);
 
+    ColumnExtremes level, correction;
+    const auto flushColumn = [&]
+    {
+        if (! correction.holdsPoints())
+            return;
+        level.addTo (curves.levelPoints);
+        curves.pointCount += correction.addTo (curves.correctionPoints);
+        curves.lastX = correction.lastPoint().x;
+        curves.started = true;
+    };
+
+    int column = std::numeric_limits<int>::min();
     for (std::int32_t i = 0; i < bins; ++i)
     {
         const auto hz = snapshot.binHz[(size_t) i];
         if (! std::isfinite (hz) || hz < correctionAxisMinHz || hz > correctionAxisMaxHz)
             continue;
 
-        float level = 0.0f, gain = 1.0f;
+        float levelValue = 0.0f, gain = 1.0f;
         if (lane < 0)
         {
-            level = 0.5f * (snapshot.levelLane1[(size_t) i] + snapshot.levelLane2[(size_t) i]);
+            levelValue = 0.5f * (snapshot.levelLane1[(size_t) i] + snapshot.levelLane2[(size_t) i]);
             gain = 0.5f * (snapshot.gainLane1[(size_t) i] + snapshot.gainLane2[(size_t) i]);
         }
         else if (lane == 0)
         {
-            level = snapshot.levelLane1[(size_t) i];
+            levelValue = snapshot.levelLane1[(size_t) i];
             gain = snapshot.gainLane1[(size_t) i];
         }
         else
         {
-            level = snapshot.levelLane2[(size_t) i];
+            levelValue = snapshot.levelLane2[(size_t) i];
             gain = snapshot.gainLane2[(size_t) i];
         }
 
@@ -74,34 +131,18 @@ void buildCorrectionCurves (const CorrectionSnapshot& snapshot, juce::Rectangle<
         curves.maxReductionDb = std::max (curves.maxReductionDb, reductionDb);
 
         const auto x = plot.getX() + plot.getWidth() * correctionAxisPosition (hz);
-        if (curves.started && x <= curves.lastX + minimumPointSpacingPx)
-            continue;
-        curves.lastX = x;
-
-        const auto yLevel = levelBottom - levelSpan * std::clamp (level, 0.0f, 1.0f);
-        const auto yCorrection = zeroDbY + correctionSpan * std::clamp (reductionDb / correctionRangeDb, 0.0f, 1.0f);
-        if (! curves.started)
+        const auto binColumn = (int) std::floor ((x - plot.getX()) * columnsPerUnit);
+        if (binColumn != column)
         {
-            curves.levelLine.startNewSubPath (x, yLevel);
-            curves.correctionLine.startNewSubPath (x, yCorrection);
-            curves.correctionFill.startNewSubPath (x, zeroDbY);
-            curves.correctionFill.lineTo (x, yCorrection);
-            curves.started = true;
+            flushColumn();
+            level.clear();
+            correction.clear();
+            column = binColumn;
         }
-        else
-        {
-            curves.levelLine.lineTo (x, yLevel);
-            curves.correctionLine.lineTo (x, yCorrection);
-            curves.correctionFill.lineTo (x, yCorrection);
-        }
-        ++curves.pointCount;
+        level.add (x, levelBottom - levelSpan * std::clamp (levelValue, 0.0f, 1.0f));
+        correction.add (x, zeroDbY + correctionSpan * std::clamp (reductionDb / correctionRangeDb, 0.0f, 1.0f));
     }
-
-    if (curves.started)
-    {
-        curves.correctionFill.lineTo (curves.lastX, zeroDbY);
-        curves.correctionFill.closeSubPath();
-    }
+    flushColumn();
 }
 
 juce::String correctionPeakText (float maxReductionDb)

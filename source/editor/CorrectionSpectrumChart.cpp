@@ -1,5 +1,7 @@
 #include "editor/QuenchletEditor.h"
 
+#include "editor/CorrectionCurveRaster.h"
+
 #include "ui_pro/DesignTokens.h"
 #include "ui_pro/Fonts.h"
 #include "ui_pro/PaintLibrary.h"
@@ -26,9 +28,8 @@ namespace
     const juce::Colour wellOutline { 0xff1a2228 };
     constexpr int titleRowHeight = 18, titleInset = 9;
     constexpr float correctionInset = 7.0f;
-    // How far the curves' strokes can reach beyond their points, with room: a mitred joint's tip
-    // may lie three stroke widths past the joint (beyond that JUCE bevels it) plus half a width,
-    // and a shape cut by the clip's edge is rasterised a little differently next to that edge.
+    // How far beyond the plot a tick may repaint, with room: the curves' round strokes reach
+    // half a width and a pixel of antialiasing past their points.
     constexpr int liveAreaOutset = 12;
 
     const juce::Colour titleColour { 0xff68727d };
@@ -37,6 +38,17 @@ namespace
     constexpr float readoutAlpha = 0.7f;
     constexpr float levelLineAlpha = 0.32f;
     const juce::Colour levelLineColour { 0xff8b949e };
+    constexpr float levelStrokeWidth = 1.1f, correctionStrokeWidth = 2.0f;
+    /** How far a stroke of this width reaches beyond its points: half the width (its joints and
+        ends are round) and a pixel of antialiasing, with room. */
+    constexpr float strokeReach (float width) { return 0.5f * width + 1.5f; }
+    constexpr float fillTopAlpha = 0.26f, fillBottomAlpha = 0.03f, correctionLineAlpha = 0.95f;
+
+    /** Where the "LIVE MAX" readout sits, right-aligned below the top of the plot. */
+    juce::Rectangle<int> peakReadoutArea (juce::Rectangle<float> plot)
+    {
+        return { juce::roundToInt (plot.getRight() - 104.0f), juce::roundToInt (plot.getY() + 15.0f), 100, 14 };
+    }
 
     constexpr float gridFrequencies[] = { 20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 20000.0f };
 
@@ -68,12 +80,38 @@ namespace
     }
 } // namespace
 
+/** Keeps the overlay from painting itself: the chart draws its pixels into the frame, and
+    hears here when they change. */
+class QuenchletEditor::CorrectionSpectrumChart::OverlayPixels : public juce::CachedComponentImage
+{
+public:
+    explicit OverlayPixels (CorrectionSpectrumChart& chartToTell) : chart (chartToTell) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        chart.overlayChanged();
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override { return invalidateAll(); }
+    void releaseResources() override {}
+
+private:
+    CorrectionSpectrumChart& chart;
+};
+
+void QuenchletEditor::CorrectionSpectrumChart::overlayChanged()
+{
+    overlayLayerValid = false;
+    frameValid = false;
+}
+
 QuenchletEditor::CorrectionSpectrumChart::CorrectionSpectrumChart (QuenchletProcessor& processorToUse)
     : processor (processorToUse)
 {
     setInterceptsMouseClicks (true, true);
     setOpaque (true);
     addAndMakeVisible (overlay);
+    overlay.setCachedComponentImage (new OverlayPixels (*this));
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::setAccentIndex (int index)
@@ -81,6 +119,7 @@ void QuenchletEditor::CorrectionSpectrumChart::setAccentIndex (int index)
     if (index == accentIndex)
         return;
     accentIndex = index;
+    frameValid = false;
     repaint();
 }
 
@@ -98,6 +137,7 @@ void QuenchletEditor::CorrectionSpectrumChart::setLane (int laneIndex)
     if (laneIndex == lane)
         return;
     lane = laneIndex;
+    frameValid = false;
     repaint();
 }
 
@@ -128,18 +168,200 @@ bool QuenchletEditor::CorrectionSpectrumChart::coversItsBounds() const noexcept
         && plot.getHeight() > minimumPlotSize;
 }
 
+bool QuenchletEditor::CorrectionSpectrumChart::curvesFitLayout (float scale) const noexcept
+{
+    return hasDrawn && curvesPlot == getPlotBounds() && curvesLane == lane && curvesScale == scale;
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::rebuildCurves (const CorrectionSnapshot& snapshot, float scale)
+{
+    const auto plot = getPlotBounds();
+    buildCorrectionCurves (snapshot, plot, lane, curves, scale);
+    cover.measure (curves, plot, strokeReach (correctionStrokeWidth), strokeReach (levelStrokeWidth));
+    if (&snapshot != &drawn)
+        drawn = snapshot;
+    hasDrawn = true;
+    curvesPlot = plot;
+    curvesLane = lane;
+    curvesScale = scale;
+}
+
 void QuenchletEditor::CorrectionSpectrumChart::refreshFromProcessor()
 {
     processor.getCorrectionSnapshot (latest);
-    if (! hasDrawn || ! sameCorrection (latest, drawn))
-        repaint (getLiveArea());
+    // Curves are laid out in the pixel columns of the last paint (the window's scale).
+    const auto scale = paintScale > 0.0f ? paintScale : juce::Component::getApproximateScaleFactorForComponent (this);
+    const auto layoutKept = curvesFitLayout (scale);
+    if (layoutKept && sameCorrection (latest, drawn) && ! wholeRepaintOwed)
+        return;
+
+    previousCover = cover;
+    const auto hadAudio = curves.hasAudio;
+    const auto previousPeakDb = curves.maxReductionDb;
+    rebuildCurves (latest, scale);
+    if (! coversItsBounds())
+        return;
+
+    const auto live = getLiveArea();
+    if (! layoutKept || ! frameValid || frameScale != scale || wholeRepaintOwed || hadAudio != curves.hasAudio
+        || ! cover.isComparableWith (previousCover))
+    {
+        frameValid = false;
+        wholeRepaintOwed = false;
+        repaint (live);
+        return;
+    }
+
+    // Only where the old or the new curves lie: elsewhere the frame shows what it showed.
+    changedFramePixels.clear();
+    const auto framePixelsOf = [this, scale] (juce::Rectangle<float> area)
+    { return (area * scale).getSmallestIntegerContainer().getIntersection (frame.getBounds()); };
+    const auto liveFloat = live.toFloat();
+    cover.forEachAreaOfUnion (previousCover, [&] (juce::Rectangle<float> area)
+    {
+        const auto pixels = framePixelsOf (area.getIntersection (liveFloat));
+        if (! pixels.isEmpty())
+            changedFramePixels.add (pixels);
+    });
+    if (changedFramePixels.isEmpty())
+        return;
+    // The curves are drawn in one pass over the changes' bounds: between the changes neither the
+    // old nor the new ones lie, so only the changes need the backdrop and the overlay again. The
+    // readout is drawn whole or not at all, so no glyph is cut there.
+    auto curvesArea = changedFramePixels.getBounds();
+    const auto readout = framePixelsOf (peakReadoutArea (getPlotBounds()).toFloat());
+    if (curvesArea.intersects (readout) || curves.maxReductionDb != previousPeakDb)
+    {
+        changedFramePixels.add (readout);
+        curvesArea = curvesArea.getUnion (readout);
+    }
+    renderFrame (changedFramePixels, curvesArea);
+    for (const auto& pixels : changedFramePixels)
+        repaint ((pixels.toFloat() / scale).getSmallestIntegerContainer());
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::paint (juce::Graphics& g)
 {
-    // A copy into a record the chart owns (about 41 kB, no allocation).
-    processor.getCorrectionSnapshot (latest);
-    paintSnapshot (g, latest);
+    if (! coversItsBounds())
+        return;
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    paintScale = scale;
+    if (g.getClipBounds().contains (getLiveArea()))
+    {
+        // All of the curves are shown anew: show the processor's latest snapshot (a copy into a
+        // record the chart owns, about 41 kB, no allocation).
+        processor.getCorrectionSnapshot (latest);
+        if (! curvesFitLayout (scale) || ! sameCorrection (latest, drawn))
+        {
+            rebuildCurves (latest, scale);
+            frameValid = false;
+        }
+        wholeRepaintOwed = false;
+    }
+    else if (! curvesFitLayout (scale))
+    {
+        // A part only: keep to the snapshot shown beside it, laid out anew, and show the rest
+        // on the next tick.
+        if (! hasDrawn)
+            processor.getCorrectionSnapshot (drawn);
+        rebuildCurves (drawn, scale);
+        frameValid = false;
+        wholeRepaintOwed = true;
+    }
+    showFrame (g, scale);
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::paintSnapshot (juce::Graphics& g, const CorrectionSnapshot& snapshot)
+{
+    if (! coversItsBounds())
+        return;
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    paintScale = scale;
+    rebuildCurves (snapshot, scale);
+    frameValid = false;
+    wholeRepaintOwed = ! g.getClipBounds().contains (getLiveArea());
+    showFrame (g, scale);
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::showFrame (juce::Graphics& g, float scale)
+{
+    const auto pixels = (getLocalBounds().toFloat() * scale).getSmallestIntegerContainer().withZeroOrigin();
+    if (backdrop.isNull() || frameScale != scale || backdrop.getBounds() != pixels)
+    {
+        backdrop = juce::Image (juce::Image::RGB, std::max (1, pixels.getWidth()), std::max (1, pixels.getHeight()), true);
+        {
+            juce::Graphics bg (backdrop);
+            bg.addTransform (juce::AffineTransform::scale (scale));
+            paintBackdrop (bg);
+        }
+        frame = backdrop.createCopy();
+        frameScale = scale;
+        frameValid = false;
+        overlayLayerValid = false;
+    }
+    if (! overlayLayerValid)
+    {
+        overlayLayer = juce::Image (juce::Image::ARGB, backdrop.getWidth(), backdrop.getHeight(), true);
+        juce::Graphics og (overlayLayer);
+        og.addTransform (juce::AffineTransform::scale (scale));
+        og.setOrigin (overlay.getPosition());
+        overlay.paintEntireComponent (og, true);
+        overlayLayerValid = true;
+    }
+    if (! frameValid)
+    {
+        renderFrame (juce::RectangleList<int> (frame.getBounds()), frame.getBounds());
+        frameValid = true;
+    }
+    // One pixel of the frame per pixel of the target: a plain copy wherever the clip lets it.
+    g.drawImageTransformed (frame, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void QuenchletEditor::CorrectionSpectrumChart::renderFrame (const juce::RectangleList<int>& renewed, juce::Rectangle<int> curvesArea)
+{
+    const auto plot = getPlotBounds();
+    juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
+    {
+        const juce::Image::BitmapData still (backdrop, juce::Image::BitmapData::readOnly);
+        for (const auto& area : renewed)
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                std::memcpy (pixels.getPixelPointer (area.getX(), y), still.getPixelPointer (area.getX(), y),
+                             (size_t) (area.getWidth() * pixels.pixelStride));
+    }
+
+    if (curves.hasAudio && curves.started)
+    {
+        const auto accent = accentColour (accentIndex);
+        CorrectionCurveRaster::stroke (pixels, curvesArea, curves.levelPoints, frameScale, levelStrokeWidth,
+                                       levelLineColour.withAlpha (levelLineAlpha));
+        CorrectionCurveRaster::fillFromRow (pixels, curvesArea, curves.correctionPoints, frameScale, curves.zeroDbY,
+                                            accent.withAlpha (fillTopAlpha), plot.getY() + correctionInset,
+                                            accent.withAlpha (fillBottomAlpha), plot.getBottom());
+        CorrectionCurveRaster::stroke (pixels, curvesArea, curves.correctionPoints, frameScale, correctionStrokeWidth,
+                                       accent.withAlpha (correctionLineAlpha));
+    }
+
+    {
+        juce::Graphics g (frame);
+        g.reduceClipRegion (curvesArea);
+        g.addTransform (juce::AffineTransform::scale (frameScale));
+        g.setColour (palette()[PaletteColour::textSecondary].withAlpha (readoutAlpha));
+        if (! curves.hasAudio)
+        {
+            g.setFont (makeBoldFont (9.0f));
+            g.drawText ("WAITING FOR AUDIO", plot, juce::Justification::centred, true);
+        }
+        else
+        {
+            g.setFont (makeFont (8.0f));
+            g.drawText (correctionPeakText (curves.maxReductionDb), peakReadoutArea (plot), juce::Justification::centredRight, true);
+        }
+    }
+
+    const juce::Image::BitmapData overlayPixels (overlayLayer, juce::Image::BitmapData::readOnly);
+    for (const auto& area : renewed)
+        CorrectionCurveRaster::blendOver (pixels, area, overlayPixels);
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::paintBackdrop (juce::Graphics& g) const
@@ -189,64 +411,6 @@ void QuenchletEditor::CorrectionSpectrumChart::paintBackdrop (juce::Graphics& g)
         g.drawText (label.text, juce::roundToInt (xOf (label.hz) - (float) label.width / 2.0f), labelY, label.width, 12,
                     juce::Justification::centred, true);
     g.drawText ("Hz", juce::roundToInt (plot.getRight() - 20.0f), labelY, 24, 12, juce::Justification::centredRight, true);
-}
-
-void QuenchletEditor::CorrectionSpectrumChart::paintSnapshot (juce::Graphics& g, const CorrectionSnapshot& snapshot)
-{
-    const auto b = getLocalBounds().toFloat();
-    const auto plot = getPlotBounds();
-    if (getWidth() < minimumChartWidth || getHeight() < minimumChartHeight || plot.getWidth() <= minimumPlotSize
-        || plot.getHeight() <= minimumPlotSize)
-        return;
-
-    // The still part of the chart is drawn once into an image at the pixel scale it is shown at.
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (backdrop.isNull() || backdropScale != scale)
-    {
-        backdropScale = scale;
-        backdrop = juce::Image (juce::Image::RGB, std::max (1, juce::roundToInt ((float) getWidth() * scale)),
-                                std::max (1, juce::roundToInt ((float) getHeight() * scale)), true);
-        juce::Graphics bg (backdrop);
-        bg.addTransform (juce::AffineTransform::scale ((float) backdrop.getWidth() / (float) getWidth(),
-                                                       (float) backdrop.getHeight() / (float) getHeight()));
-        paintBackdrop (bg);
-    }
-    g.drawImage (backdrop, b);
-
-    buildCorrectionCurves (snapshot, plot, lane, curves);
-    // Remembered only when this paint renews all of the curves: a paint of a smaller area (a
-    // handle moved on the overlay) leaves older curves beside it, which the next tick redraws.
-    if (g.getClipBounds().contains (getLiveArea()))
-    {
-        if (&snapshot != &drawn)
-            drawn = snapshot;
-        hasDrawn = true;
-    }
-    const auto secondaryText = palette()[PaletteColour::textSecondary].withAlpha (readoutAlpha);
-    if (! curves.hasAudio)
-    {
-        g.setColour (secondaryText);
-        g.setFont (makeBoldFont (9.0f));
-        g.drawText ("WAITING FOR AUDIO", plot, juce::Justification::centred, true);
-        return;
-    }
-
-    if (curves.started)
-    {
-        const auto accent = accentColour (accentIndex);
-        g.setColour (levelLineColour.withAlpha (levelLineAlpha));
-        g.strokePath (curves.levelLine, juce::PathStrokeType (1.1f));
-        g.setGradientFill (juce::ColourGradient (accent.withAlpha (0.26f), plot.getX(), plot.getY() + correctionInset,
-                                                 accent.withAlpha (0.03f), plot.getX(), plot.getBottom(), false));
-        g.fillPath (curves.correctionFill);
-        g.setColour (accent.withAlpha (0.95f));
-        g.strokePath (curves.correctionLine, juce::PathStrokeType (2.0f));
-    }
-
-    g.setColour (secondaryText);
-    g.setFont (makeFont (8.0f));
-    g.drawText (correctionPeakText (curves.maxReductionDb), juce::roundToInt (plot.getRight() - 104.0f),
-                juce::roundToInt (plot.getY() + 15.0f), 100, 14, juce::Justification::centredRight, true);
 }
 
 } // namespace brindlewood::quenchlet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CorrectionCurveCover.h"
 #include "editor/CorrectionCurves.h"
 #include "processor/QuenchletProcessor.h"
 
@@ -92,17 +93,20 @@ public:
         const juce::String& getCaption() const noexcept { return caption; }
         int getLane() const noexcept { return lane; }
 
-        /** Paints the chart from a given snapshot instead of the processor's (paint() copies the
-            processor's snapshot and calls this). */
+        /** Paints the chart from a given snapshot instead of the processor's (paint() draws
+            the processor's snapshot when it paints the whole plot). */
         void paintSnapshot (juce::Graphics& g, const CorrectionSnapshot& snapshot);
-        /** The curves of the last paint that had audio. */
+        /** The curves the chart shows now (those of the last tick or paint that renewed them). */
         const CorrectionCurves& getLastCurves() const noexcept { return curves; }
+        /** The rows the shown curves cover, strip by strip. */
+        const CorrectionCurveCover& getCurveCover() const noexcept { return cover; }
 
-        /** The part of the chart that a new snapshot changes (the plot with the width of its
+        /** The part of the chart that a new snapshot can change (the plot with the width of its
             strokes), in local coordinates. */
         juce::Rectangle<int> getLiveArea() const;
-        /** Reads the processor's snapshot and repaints the live area when it differs from the
-            one last drawn (so a stopped transport costs no painting). The timer calls this. */
+        /** Reads the processor's snapshot and, when it differs from the one shown, rebuilds the
+            curves and repaints the strips of the plot where the old or the new curves lie (so a
+            stopped transport costs no painting). The timer calls this. */
         void refreshFromProcessor();
         /** True when the chart covers all of its bounds with opaque pixels (it is large enough
             to draw), so the layers below it need not be drawn there. */
@@ -112,14 +116,37 @@ public:
 
     private:
         QuenchletProcessor& processor;
-        CorrectionCurves curves;  // rebuilt on each paint; kept for its paths' storage
-        CorrectionSnapshot latest;  // the processor's snapshot as last read (kept off the stack)
-        CorrectionSnapshot drawn;   // the snapshot of the last paint, to tell whether a new one differs
+        CorrectionCurves curves;      // the curves shown, kept with their points' storage
+        CorrectionCurveCover cover, previousCover;  // what `curves` and the curves before them cover
+        CorrectionSnapshot latest;    // the processor's snapshot as last read (kept off the stack)
+        CorrectionSnapshot drawn;     // the snapshot `curves` were built from
         bool hasDrawn = false;
-        juce::Image backdrop;     // panel, titles, grid and scale, drawn once per size, caption and pixel scale
-        float backdropScale = 0.0f;
+        juce::Rectangle<float> curvesPlot;  // the layout `curves` were built for
+        int curvesLane = -1;
+        float curvesScale = 0.0f;
+        float paintScale = 0.0f;      // pixel scale of the last paint, for the timer's rebuilds
+        // The chart as shown, in pixels of the target: `backdrop` holds the still parts (panel,
+        // titles, grid, scale), drawn once per size, caption and pixel scale; `overlayLayer` the
+        // overlay with its handles and tags, drawn again only when it changes; `frame` the
+        // three with the curves and readouts between them. A tick renews the frame only where
+        // the curves changed, and every paint copies the frame (the overlay paints nothing
+        // itself), so a partial repaint shows what a whole one would.
+        juce::Image backdrop, overlayLayer, frame;
+        float frameScale = 0.0f;
+        bool frameValid = false;          // false: the next paint renders all of the frame
+        bool overlayLayerValid = false;
+        bool wholeRepaintOwed = false;    // a partial paint renewed the frame beside older pixels
+        juce::RectangleList<int> changedFramePixels;  // kept for its storage
 
+        class OverlayPixels;
+        void overlayChanged();
         void paintBackdrop (juce::Graphics& g) const;
+        bool curvesFitLayout (float scale) const noexcept;
+        void rebuildCurves (const CorrectionSnapshot& snapshot, float scale);
+        void showFrame (juce::Graphics& g, float scale);
+        /** Copies the backdrop into `renewed`, draws the curves and readouts within
+            `curvesArea` and the overlay over `renewed` (frame pixels). */
+        void renderFrame (const juce::RectangleList<int>& renewed, juce::Rectangle<int> curvesArea);
         int accentIndex = 16;
         juce::String caption { "STEREO" };
         int lane = -1;

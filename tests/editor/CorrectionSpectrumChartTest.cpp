@@ -15,6 +15,13 @@ namespace
 {
 using test::EditorFixture;
 
+/** The column of the chart's 1 kHz grid line. */
+int oneKilohertzColumn (QuenchletEditor::CorrectionSpectrumChart& chart)
+{
+    const auto plot = chart.getPlotBounds();
+    return juce::roundToInt (plot.getX() + plot.getWidth() * correctionAxisPosition (1000.0f));
+}
+
 /** A valid snapshot of `bins` bins spread over 20 Hz .. 20 kHz on a log scale. */
 CorrectionSnapshot snapshotOf (int bins, float gain1, float gain2, float level = 0.5f)
 {
@@ -120,15 +127,142 @@ TEST_F (ChartTest, OutOfRangeAndNonFiniteBinsAreSkipped)
     EXPECT_FLOAT_EQ (chart().getLastCurves().maxReductionDb, 0.0f);
 }
 
-TEST_F (ChartTest, BinsCloserThanAFifthOfAPixelMakeOnePointButCountForThePeak)
+TEST_F (ChartTest, BinsInOnePixelColumnKeepOnlyTheirExtremes)
 {
+    // Two bins a hundredth of a hertz apart: one column, both its lowest and highest value.
     auto s = snapshotOf (2, 1.0f, 1.0f);
     s.binHz[0] = 1000.0f;
     s.binHz[1] = 1000.01f;
     s.gainLane1[1] = s.gainLane2[1] = 0.0f;
     paint (s);
-    EXPECT_EQ (chart().getLastCurves().pointCount, 1);
+    EXPECT_EQ (chart().getLastCurves().pointCount, 2);
     EXPECT_FLOAT_EQ (chart().getLastCurves().maxReductionDb, 12.0f);
+
+    // The processor's 2049 bins over a plot some 1100 pixels wide: at most two points a column.
+    const auto dense = snapshotOf (2049, 0.5f, 0.5f);
+    paint (dense);
+    const auto columns = (int) std::ceil (chart().getPlotBounds().getWidth()) + 1;
+    EXPECT_LE (chart().getLastCurves().pointCount, 2 * columns);
+    EXPECT_LT (chart().getLastCurves().pointCount, 2049);
+}
+
+TEST_F (ChartTest, AOneBinDipShowsAtItsDepth)
+{
+    // Linear bins as the engine sends them, dense at the top of the axis; one bin at 8 kHz
+    // reduces by 12 dB, its neighbours not at all.
+    CorrectionSnapshot s;
+    s.valid = true;
+    s.binCount = maxCorrectionBins;
+    s.laneCount = 2;
+    for (int i = 0; i < maxCorrectionBins; ++i)
+    {
+        s.binHz[(size_t) i] = 24000.0f * (float) i / (float) (maxCorrectionBins - 1);
+        s.levelLane1[(size_t) i] = s.levelLane2[(size_t) i] = 0.2f;
+        s.gainLane1[(size_t) i] = s.gainLane2[(size_t) i] = 1.0f;
+    }
+    const auto dipBin = (size_t) std::lround (8000.0f / 24000.0f * (float) (maxCorrectionBins - 1));
+    s.gainLane1[dipBin] = s.gainLane2[dipBin] = 0.0f;
+
+    const auto image = paint (s);
+    const auto plot = chart().getPlotBounds();
+    const auto dipX = plot.getX() + plot.getWidth() * correctionAxisPosition (s.binHz[dipBin]);
+    const auto deepY = plot.getBottom() - 7.0f;
+
+    float deepest = 0.0f;
+    for (const auto& p : chart().getLastCurves().correctionPoints)
+        deepest = std::max (deepest, p.y);
+    EXPECT_FLOAT_EQ (deepest, deepY);
+
+    // Drawn there in the accent, while the well beside the dip at that depth stays dark.
+    const auto accent = ui_pro::accentColour (chart().getAccentIndex());
+    const auto atDip = image.getPixelAt (juce::roundToInt (dipX), juce::roundToInt (deepY) - 1);
+    EXPECT_LT (std::abs ((int) atDip.getRed() - (int) accent.getRed()) + std::abs ((int) atDip.getGreen() - (int) accent.getGreen()), 90);
+    EXPECT_LT (ui_pro::test::channelSum (image.getPixelAt (juce::roundToInt (dipX) + 20, juce::roundToInt (deepY) - 1)), 120);
+}
+
+TEST_F (ChartTest, CurveCoverHoldsEachCurveAndLeavesTheRestOfThePlot)
+{
+    // Flat curves: no reduction (the 0 dB row) and the level at half height, with a 12 dB dip
+    // in one bin; a tick repaints only what this cover and the previous one hold.
+    auto s = snapshotOf (400, 1.0f, 1.0f, 0.5f);
+    const size_t dipBin = 300;
+    s.gainLane1[dipBin] = s.gainLane2[dipBin] = 0.0f;
+    paint (s);
+
+    const auto plot = chart().getPlotBounds();
+    const auto zeroDbY = plot.getY() + 7.0f, deepY = plot.getBottom() - 7.0f, levelY = plot.getCentreY();
+    const auto& cover = chart().getCurveCover();
+    const auto dipX = plot.getX() + plot.getWidth() * correctionAxisPosition (s.binHz[dipBin]);
+    int stripsWithDip = 0;
+    for (int i = 0; i < cover.getStripCount(); ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto correction = cover.getCorrectionRows (i), level = cover.getLevelRows (i);
+        ASSERT_FALSE (correction.isEmpty());
+        ASSERT_FALSE (level.isEmpty());
+        EXPECT_TRUE (correction.contains (zeroDbY));
+        EXPECT_TRUE (level.contains (levelY));
+        EXPECT_LT (level.getLength(), 8.0f);
+        EXPECT_FALSE (level.contains (plot.getY() + 0.25f * plot.getHeight()));
+        if (correction.contains (deepY))
+            ++stripsWithDip;
+        else
+            EXPECT_LT (correction.getEnd(), levelY) << "nothing between the curves";
+    }
+    EXPECT_GE (stripsWithDip, 1);
+    EXPECT_LE (stripsWithDip, 3) << "the dip at x " << dipX << " widens only its own strips";
+}
+
+TEST_F (ChartTest, StillLayersFollowSizeCaptionAccentAndOverlay)
+{
+    const auto snapshot = snapshotOf (1024, 0.0f, 0.0f);
+    const auto accentAtDepth = [this, &snapshot] (int accent)
+    {
+        chart().setAccentIndex (accent);
+        const auto image = paint (snapshot);
+        const auto plot = chart().getPlotBounds();
+        return image.getPixelAt (juce::roundToInt (plot.getCentreX()), juce::roundToInt (plot.getBottom() - 7.0f));
+    };
+    const auto first = accentAtDepth (16), second = accentAtDepth (19);
+    const auto near = [] (juce::Colour a, juce::Colour b)
+    { return std::abs ((int) a.getRed() - (int) b.getRed()) + std::abs ((int) a.getGreen() - (int) b.getGreen())
+             + std::abs ((int) a.getBlue() - (int) b.getBlue()) < 60; };
+    EXPECT_TRUE (near (first, ui_pro::accentColour (16)));
+    EXPECT_TRUE (near (second, ui_pro::accentColour (19))) << "the curve keeps its old colour";
+
+    // The 1 kHz grid line moves with the plot when the chart is resized.
+    const auto gridColumnAt = [this] (const juce::Image& image)
+    { return image.getPixelAt (oneKilohertzColumn (chart()), juce::roundToInt (chart().getPlotBounds().getBottom() - 2.0f)); };
+    const auto wide = paint (CorrectionSnapshot {});
+    const auto wideGrid = gridColumnAt (wide);
+    chart().setSize (chart().getWidth() - 301, chart().getHeight());
+    const auto narrow = paint (CorrectionSnapshot {});
+    EXPECT_EQ (gridColumnAt (narrow), wideGrid);
+    EXPECT_NE (gridColumnAt (narrow), narrow.getPixelAt (oneKilohertzColumn (chart()) + 3, juce::roundToInt (chart().getPlotBounds().getBottom() - 2.0f)))
+        << "a line, not an even fill";
+
+    // A new caption redraws the title row.
+    const auto titleRow = [] (const juce::Image& image)
+    {
+        juce::Array<juce::Colour> pixels;
+        for (int x = image.getWidth() - 80; x < image.getWidth() - 9; ++x)
+            for (int y = 2; y < 16; ++y)
+                pixels.add (image.getPixelAt (x, y));
+        return pixels;
+    };
+    chart().setCaption ("STEREO");
+    const auto before = titleRow (paint (CorrectionSnapshot {}));
+    chart().setCaption ("SIDE");
+    EXPECT_NE (titleRow (paint (CorrectionSnapshot {})), before);
+
+    // The overlay is part of the picture: selecting the low band tints it.
+    const auto lowBandPoint = [this] (const juce::Image& image)
+    { return image.getPixelAt (chart().overlay.getX() + 4, chart().overlay.getY() + chart().overlay.getHeight() / 2); };
+    chart().overlay.setCrossoverFrequencies (500.0f, 5000.0f);
+    chart().overlay.setSelectedBand (ui_pro::controls::MultibandChartOverlay::Band::mid);
+    const auto untinted = lowBandPoint (paint (CorrectionSnapshot {}));
+    chart().overlay.setSelectedBand (ui_pro::controls::MultibandChartOverlay::Band::low);
+    EXPECT_GT (ui_pro::test::channelSum (lowBandPoint (paint (CorrectionSnapshot {}))), ui_pro::test::channelSum (untinted) + 20);
 }
 
 TEST_F (ChartTest, CorrectionCurveIsDrawnInTheAccentAtItsDepth)
@@ -232,16 +366,18 @@ TEST_F (ChartRepaintTest, TicksRepaintThePlotOnlyWhenTheSnapshotChanged)
     paintChart();
     EXPECT_TRUE (tickRepaintsOfChart().isEmpty()) << "no audio since the paint";
 
+    // New audio: the parts of the plot where the curves were or are now, and nothing else.
     test::runAudio (*processor, source, 0.2, 512);
     const auto afterAudio = tickRepaintsOfChart();
-    EXPECT_EQ (afterAudio.getBounds(), chart().getLiveArea());
+    EXPECT_FALSE (afterAudio.isEmpty());
+    EXPECT_TRUE (chart().getLiveArea().contains (afterAudio.getBounds()));
     EXPECT_GE (afterAudio.getBounds().getY(), 18) << "the title row stays";
 
     paintChart();
     EXPECT_TRUE (tickRepaintsOfChart().isEmpty()) << "transport stopped";
 
-    // A paint of a part of the plot only (a handle moved) leaves older curves elsewhere: the
-    // next tick repaints the plot once audio has changed the snapshot.
+    // A paint of a part of the plot only (a handle moved) shows the curves the rest shows, and
+    // leaves the next tick to follow new audio.
     test::runAudio (*processor, source, 0.2, 512);
     {
         juce::Image image (juce::Image::ARGB, chart().getWidth(), chart().getHeight(), true);
@@ -249,15 +385,18 @@ TEST_F (ChartRepaintTest, TicksRepaintThePlotOnlyWhenTheSnapshotChanged)
         g.reduceClipRegion (chart().getLiveArea().withWidth (40));
         chart().paintEntireComponent (g, true);
     }
-    EXPECT_EQ (tickRepaintsOfChart().getBounds(), chart().getLiveArea());
+    EXPECT_FALSE (tickRepaintsOfChart().isEmpty());
+    EXPECT_TRUE (tickRepaintsOfChart().isEmpty()) << "nothing new since";
 }
 
 TEST_F (ChartRepaintTest, RepaintingWhatATickAsksForGivesTheWholePicture)
 {
-    for (const auto laneMode : { 0, 1 })
+    struct Case { int laneMode, width, height; };
+    for (const auto c : { Case { 0, 1672, 868 }, Case { 1, 1672, 868 }, Case { 0, 836, 434 }, Case { 1, 836, 434 } })
     {
-        SCOPED_TRACE (laneMode);
-        set ("lane_mode", (float) laneMode);
+        SCOPED_TRACE (juce::String (c.laneMode) + " at " + juce::String (c.width));
+        editor->setSize (c.width, c.height);
+        set ("lane_mode", (float) c.laneMode);
         test::runAudio (*processor, source, 0.3, 512);
         editor->runTimerTick();
         juce::Image updated (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
