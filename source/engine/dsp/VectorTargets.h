@@ -18,9 +18,11 @@
     && ! defined(QUENCHLET_THREAD_SANITIZER)
  #define QUENCHLET_VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
  #define QUENCHLET_VECTOR_INLINE inline __attribute__ ((always_inline))
+ #define QUENCHLET_HAS_AVX2_BUILDS 1
 #else
  #define QUENCHLET_VECTOR_CLONES
  #define QUENCHLET_VECTOR_INLINE inline
+ #define QUENCHLET_HAS_AVX2_BUILDS 0
 #endif
 
 // The same pair of builds for per-bin loops whose results must not depend on the machine: no
