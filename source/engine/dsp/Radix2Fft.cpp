@@ -13,6 +13,10 @@ namespace brindlewood::quenchlet
 namespace
 {
 constexpr double twoPi = 6.283185307179586476925286766559;
+// Floats after each scratch quarter and after each run of step twiddles: one 64-byte cache line,
+// so that runs read side by side start in different cache sets.
+constexpr std::size_t quarterGap = 16;
+constexpr std::size_t twiddleGap = 16;
 
 std::uint64_t reverseBits (std::uint64_t value, std::uint64_t bitCount) noexcept
 {
@@ -73,6 +77,24 @@ QUENCHLET_VECTOR_INLINE void radix4 (const V& ar, const V& ai, const V& br, cons
     yi[3] = w3r * ui[3] + w3i * ur[3];
 }
 
+/** Where a pair of split arrays keeps the N values: four quarters, each `stride` floats after
+    the previous one. The data arrays have stride N/4; the scratch pairs leave a gap after each
+    quarter, so that the quarters a step reads side by side (N/4 apart, a multiple of 4 KiB at
+    4096 points) do not all fall into the same cache sets. */
+struct Quarters
+{
+    float* re;
+    float* im;
+    std::size_t stride;
+
+    /** Offset of value `position` (< N); quarterBits = log2 (N/4). */
+    std::size_t offsetOf (std::size_t position, std::size_t quarterBits) const noexcept
+    {
+        const std::size_t inQuarter = position & ((std::size_t { 1 } << quarterBits) - 1);
+        return (position >> quarterBits) * stride + inQuarter;
+    }
+};
+
 /** One radix-4 step on a column of s contiguous values: with the quarters at a, a + quarter,
     a + 2 quarter, a + 3 quarter and the twiddles w of the column's position, writes the four
     results to y0, y1, y2, y3. */
@@ -104,15 +126,19 @@ QUENCHLET_VECTOR_INLINE void radix4Column (const float* __restrict ar, const flo
 }
 
 /** A step of columns of s >= 4 (any width): each position p's column through radix4Column. */
-QUENCHLET_VECTOR_INLINE void columnStep (const float* xr, const float* xi, float* yr, float* yi,
-                                         const float* tw, std::size_t m, std::size_t quarter, std::size_t s) noexcept
+QUENCHLET_VECTOR_INLINE void columnStep (const Quarters& x, const Quarters& y, const float* tw, std::size_t twiddleStride,
+                                         std::size_t m, std::size_t quarterBits, std::size_t s) noexcept
 {
     for (std::size_t p = 0; p < m; ++p)
     {
-        const float w[6] = { tw[p], tw[m + p], tw[2 * m + p], tw[3 * m + p], tw[4 * m + p], tw[5 * m + p] };
-        const std::size_t out = 4 * s * p;
-        radix4Column (xr + s * p, xi + s * p, yr + out, yi + out, yr + out + s, yi + out + s,
-                      yr + out + 2 * s, yi + out + 2 * s, yr + out + 3 * s, yi + out + 3 * s, w, quarter, s);
+        const float w[6] = { tw[p], tw[twiddleStride + p], tw[2 * twiddleStride + p], tw[3 * twiddleStride + p],
+                             tw[4 * twiddleStride + p], tw[5 * twiddleStride + p] };
+        const std::size_t in = x.offsetOf (s * p, quarterBits);
+        std::size_t out[4];
+        for (std::size_t k = 0; k < 4; ++k)
+            out[k] = y.offsetOf (4 * s * p + k * s, quarterBits);
+        radix4Column (x.re + in, x.im + in, y.re + out[0], y.im + out[0], y.re + out[1], y.im + out[1],
+                      y.re + out[2], y.im + out[2], y.re + out[3], y.im + out[3], w, x.stride, s);
     }
 }
 
@@ -176,21 +202,6 @@ QUENCHLET_VECTOR_INLINE void lastRadix2 (const float* __restrict ar, const float
     }
 }
 
-/** The same in place. */
-QUENCHLET_VECTOR_INLINE void lastRadix2InPlace (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
-                                                std::size_t s, float scale) noexcept
-{
-    for (std::size_t q = 0; q < s; ++q)
-    {
-        const float sumR = ar[q] + br[q], sumI = ai[q] + bi[q];
-        const float differenceR = ar[q] - br[q], differenceI = ai[q] - bi[q];
-        ar[q] = sumR * scale;
-        ai[q] = sumI * scale;
-        br[q] = differenceR * scale;
-        bi[q] = differenceI * scale;
-    }
-}
-
 #if defined(__GNUC__) && (defined(__clang__) || __GNUC__ >= 12)
  #define QUENCHLET_FFT_VECTORS 1
 
@@ -244,70 +255,77 @@ QUENCHLET_VECTOR_INLINE void interleaveByPosition (Float8 (&v)[4]) noexcept
     time, twiddles read as vectors, the results interleaved so that each position's four
     outputs lie next to each other. */
 template <typename V>
-QUENCHLET_VECTOR_INLINE void firstStep (const float* __restrict xr, const float* __restrict xi,
-                                        float* __restrict yr, float* __restrict yi,
-                                        const float* __restrict tw, std::size_t m) noexcept
+QUENCHLET_VECTOR_INLINE void firstStep (const Quarters& x, const Quarters& y, const float* __restrict tw, std::size_t twiddleStride,
+                                        std::size_t m, std::size_t quarterBits) noexcept
 {
     constexpr std::size_t width = sizeof (V) / sizeof (float);
+    const float* __restrict xr = x.re;
+    const float* __restrict xi = x.im;
+    const std::size_t b = x.stride, t = twiddleStride;
     for (std::size_t p = 0; p < m; p += width)
     {
         V ar, ai, br, bi, cr, ci, dr, di, w1r, w1i, w2r, w2i, w3r, w3i;
         load (ar, xr + p);
         load (ai, xi + p);
-        load (br, xr + p + m);
-        load (bi, xi + p + m);
-        load (cr, xr + p + 2 * m);
-        load (ci, xi + p + 2 * m);
-        load (dr, xr + p + 3 * m);
-        load (di, xi + p + 3 * m);
+        load (br, xr + p + b);
+        load (bi, xi + p + b);
+        load (cr, xr + p + 2 * b);
+        load (ci, xi + p + 2 * b);
+        load (dr, xr + p + 3 * b);
+        load (di, xi + p + 3 * b);
         load (w1r, tw + p);
-        load (w1i, tw + m + p);
-        load (w2r, tw + 2 * m + p);
-        load (w2i, tw + 3 * m + p);
-        load (w3r, tw + 4 * m + p);
-        load (w3i, tw + 5 * m + p);
+        load (w1i, tw + t + p);
+        load (w2r, tw + 2 * t + p);
+        load (w2i, tw + 3 * t + p);
+        load (w3r, tw + 4 * t + p);
+        load (w3i, tw + 5 * t + p);
         V outR[4], outI[4];
         radix4 (ar, ai, br, bi, cr, ci, dr, di, w1r, w1i, w2r, w2i, w3r, w3i, outR, outI);
         interleaveByPosition (outR);
         interleaveByPosition (outI);
+        // The 4 * width results of these positions lie within one quarter.
+        const std::size_t out = y.offsetOf (4 * p, quarterBits);
         for (std::size_t k = 0; k < 4; ++k)
         {
-            store (yr + 4 * p + width * k, outR[k]);
-            store (yi + 4 * p + width * k, outI[k]);
+            store (y.re + out + width * k, outR[k]);
+            store (y.im + out + width * k, outI[k]);
         }
     }
 }
 
 /** The second step (s = 4) eight lanes wide: two positions' columns per vector (m even), each
     half with its own twiddles; the halves of the results are regrouped by position. */
-QUENCHLET_VECTOR_INLINE void secondStepBy8 (const float* __restrict xr, const float* __restrict xi,
-                                            float* __restrict yr, float* __restrict yi,
-                                            const float* __restrict tw, std::size_t m, std::size_t quarter) noexcept
+QUENCHLET_VECTOR_INLINE void secondStepBy8 (const Quarters& x, const Quarters& y, const float* __restrict tw, std::size_t twiddleStride,
+                                            std::size_t m, std::size_t quarterBits) noexcept
 {
+    const std::size_t b = x.stride;
     for (std::size_t p = 0; p < m; p += 2)
     {
-        const std::size_t in = 4 * p;
+        const float* __restrict xr = x.re + 4 * p;
+        const float* __restrict xi = x.im + 4 * p;
         Float8 ar, ai, br, bi, cr, ci, dr, di;
-        load (ar, xr + in);
-        load (ai, xi + in);
-        load (br, xr + in + quarter);
-        load (bi, xi + in + quarter);
-        load (cr, xr + in + 2 * quarter);
-        load (ci, xi + in + 2 * quarter);
-        load (dr, xr + in + 3 * quarter);
-        load (di, xi + in + 3 * quarter);
+        load (ar, xr);
+        load (ai, xi);
+        load (br, xr + b);
+        load (bi, xi + b);
+        load (cr, xr + 2 * b);
+        load (ci, xi + 2 * b);
+        load (dr, xr + 3 * b);
+        load (di, xi + 3 * b);
         // Positions p and p + 1 each give their twiddle to one half.
         Float8 w1r, w1i, w2r, w2i, w3r, w3i;
         Float8* const twiddles[6] = { &w1r, &w1i, &w2r, &w2i, &w3r, &w3i };
         for (std::size_t j = 0; j < 6; ++j)
         {
-            const float first = tw[j * m + p], second = tw[j * m + p + 1];
+            const float first = tw[j * twiddleStride + p], second = tw[j * twiddleStride + p + 1];
             *twiddles[j] = Float8 { first, first, first, first, second, second, second, second };
         }
         Float8 outR[4], outI[4];
         radix4 (ar, ai, br, bi, cr, ci, dr, di, w1r, w1i, w2r, w2i, w3r, w3i, outR, outI);
-        float* const toR = yr + 16 * p;
-        float* const toI = yi + 16 * p;
+        // The 32 results of the two positions lie within one quarter.
+        const std::size_t out = y.offsetOf (16 * p, quarterBits);
+        float* const toR = y.re + out;
+        float* const toI = y.im + out;
         store (toR, Float8 (__builtin_shufflevector (outR[0], outR[1], 0, 1, 2, 3, 8, 9, 10, 11)));
         store (toR + 8, Float8 (__builtin_shufflevector (outR[2], outR[3], 0, 1, 2, 3, 8, 9, 10, 11)));
         store (toR + 16, Float8 (__builtin_shufflevector (outR[0], outR[1], 4, 5, 6, 7, 12, 13, 14, 15)));
@@ -321,87 +339,96 @@ QUENCHLET_VECTOR_INLINE void secondStepBy8 (const float* __restrict xr, const fl
 #endif
 
 /** The whole transform of a tabled plan (N >= 4), results times scale, with vectors of
-    `width` floats (1 for plain code): radix-4 steps from the full length down, alternating
-    between the data and the scratch arrays. Steps whose columns are shorter than a vector (the
-    first, s = 1, and with eight lanes the second, s = 4) run across positions instead and
-    regroup their results. The last step (radix-4, or radix-2 when log2 N is odd) has no
-    twiddles and writes where it reads, so it writes the data arrays whichever pair it reads
-    (in place when that is the data pair): no copy back. */
+    `width` floats (1 for plain code): radix-4 steps from the full length down, from the data
+    arrays to the scratch pairs a and b and between those, then back. Steps whose columns are
+    shorter than a vector (the first, s = 1, and with eight lanes the second, s = 4) run across
+    positions instead and regroup their results. The last step (radix-4, or radix-2 when
+    log2 N is odd) has no twiddles and writes where it reads, so it writes the data arrays
+    whichever pair it reads (in place when only one step is needed): no copy back. */
 template <std::size_t width>
-QUENCHLET_VECTOR_INLINE void tabledSteps (float* re, float* im, float* scratchRe, float* scratchIm,
+QUENCHLET_VECTOR_INLINE void tabledSteps (float* re, float* im, const Quarters& a, const Quarters& b,
                                           std::size_t count, const float* tw, float scale) noexcept
 {
-    float* xr = re;
-    float* xi = im;
-    float* yr = scratchRe;
-    float* yi = scratchIm;
     const std::size_t quarter = count / 4;
+    std::size_t quarterBits = 0;
+    while ((std::size_t { 1 } << quarterBits) < quarter)
+        ++quarterBits;
+    const Quarters data { re, im, quarter };
+    Quarters x = data;
+    Quarters y = a;
     std::size_t length = count;
     std::size_t s = 1;
     for (; length > 4; length /= 4, s *= 4)
     {
         const std::size_t m = length / 4;
+        const std::size_t twiddleStride = m + twiddleGap;
 #if QUENCHLET_FFT_VECTORS
         if constexpr (width == 8)
         {
-            if (s == 1 && m % 8 == 0)
-                firstStep<Float8> (xr, xi, yr, yi, tw, m);
-            else if (s == 4 && m % 2 == 0)
-                secondStepBy8 (xr, xi, yr, yi, tw, m, quarter);
+            // The regrouped results of one vector must lie within one quarter.
+            if (s == 1 && quarter >= 32)
+                firstStep<Float8> (x, y, tw, twiddleStride, m, quarterBits);
+            else if (s == 4 && quarter >= 32)
+                secondStepBy8 (x, y, tw, twiddleStride, m, quarterBits);
             else
-                columnStep (xr, xi, yr, yi, tw, m, quarter, s);
+                columnStep (x, y, tw, twiddleStride, m, quarterBits, s);
         }
         else if constexpr (width == 4)
         {
-            if (s == 1 && m % 4 == 0)
-                firstStep<Float4> (xr, xi, yr, yi, tw, m);
+            if (s == 1 && quarter >= 16)
+                firstStep<Float4> (x, y, tw, twiddleStride, m, quarterBits);
             else
-                columnStep (xr, xi, yr, yi, tw, m, quarter, s);
+                columnStep (x, y, tw, twiddleStride, m, quarterBits, s);
         }
         else
 #endif
         {
-            columnStep (xr, xi, yr, yi, tw, m, quarter, s);
+            columnStep (x, y, tw, twiddleStride, m, quarterBits, s);
         }
-        tw += 6 * m;
-        std::swap (xr, yr);
-        std::swap (xi, yi);
+        tw += 6 * twiddleStride;
+        x = y;
+        y.re = (y.re == a.re) ? b.re : a.re;
+        y.im = (y.im == a.im) ? b.im : a.im;
     }
-    // The last step writes to the data arrays, in place when the data are already there.
-    const std::size_t half = 2 * quarter;
-    if (length == 4 && xr == re)
-        lastRadix4InPlace (re, im, re + quarter, im + quarter, re + half, im + half, re + 3 * quarter, im + 3 * quarter, quarter, scale);
+
+    const std::size_t in = x.stride;
+    if (x.re == re && length == 4)
+        lastRadix4InPlace (re, im, re + quarter, im + quarter, re + 2 * quarter, im + 2 * quarter, re + 3 * quarter, im + 3 * quarter,
+                           quarter, scale);
     else if (length == 4)
-        lastRadix4 (xr, xi, xr + quarter, xi + quarter, xr + half, xi + half, xr + 3 * quarter, xi + 3 * quarter,
-                    re, im, re + quarter, im + quarter, re + half, im + half, re + 3 * quarter, im + 3 * quarter, quarter, scale);
-    else if (xr == re)
-        lastRadix2InPlace (re, im, re + half, im + half, half, scale);
+        lastRadix4 (x.re, x.im, x.re + in, x.im + in, x.re + 2 * in, x.im + 2 * in, x.re + 3 * in, x.im + 3 * in,
+                    re, im, re + quarter, im + quarter, re + 2 * quarter, im + 2 * quarter, re + 3 * quarter, im + 3 * quarter, quarter, scale);
     else
-        lastRadix2 (xr, xi, xr + half, xi + half, re, im, re + half, im + half, half, scale);
+    {
+        // Columns of N/2, taken a quarter at a time since the scratch quarters have gaps.
+        for (std::size_t first = 0; first < 2; ++first)
+            lastRadix2 (x.re + first * in, x.im + first * in, x.re + (first + 2) * in, x.im + (first + 2) * in,
+                        re + first * quarter, im + first * quarter, re + (first + 2) * quarter, im + (first + 2) * quarter, quarter, scale);
+    }
 }
 
 // Neither build fuses multiply-adds (the AVX2 one is built without FMA), and both do the same
 // operations on every element in the same order: the results are the same bits on every
 // machine, as the exact per-bin stages after the transform expect.
 #if QUENCHLET_FFT_VECTORS
-void tabledTransformBase (float* re, float* im, float* scratchRe, float* scratchIm,
+void tabledTransformBase (float* re, float* im, const Quarters& a, const Quarters& b,
                           std::size_t count, const float* tw, float scale) noexcept
 {
-    tabledSteps<4> (re, im, scratchRe, scratchIm, count, tw, scale);
+    tabledSteps<4> (re, im, a, b, count, tw, scale);
 }
 #else
-void tabledTransformBase (float* re, float* im, float* scratchRe, float* scratchIm,
+void tabledTransformBase (float* re, float* im, const Quarters& a, const Quarters& b,
                           std::size_t count, const float* tw, float scale) noexcept
 {
-    tabledSteps<1> (re, im, scratchRe, scratchIm, count, tw, scale);
+    tabledSteps<1> (re, im, a, b, count, tw, scale);
 }
 #endif
 
 #if QUENCHLET_FFT_VECTORS && QUENCHLET_HAS_AVX2_BUILDS
-__attribute__ ((target ("avx2"))) void tabledTransformAvx2 (float* re, float* im, float* scratchRe, float* scratchIm,
+__attribute__ ((target ("avx2"))) void tabledTransformAvx2 (float* re, float* im, const Quarters& a, const Quarters& b,
                                                              std::size_t count, const float* tw, float scale) noexcept
 {
-    tabledSteps<8> (re, im, scratchRe, scratchIm, count, tw, scale);
+    tabledSteps<8> (re, im, a, b, count, tw, scale);
 }
 
 bool hasAvx2() noexcept
@@ -415,13 +442,19 @@ bool hasAvx2() noexcept
 }
 #endif
 
-/** Number of twiddle floats the radix-4 steps of an N-point plan use. */
+/** Number of twiddle floats the radix-4 steps of an N-point plan use (six runs per step). */
 std::size_t twiddleCount (std::size_t count) noexcept
 {
     std::size_t total = 0;
-    for (std::size_t length = count; length >= 4; length /= 4)
-        total += 6 * (length / 4);
+    for (std::size_t length = count; length > 4; length /= 4)
+        total += 6 * (length / 4 + twiddleGap);
     return total;
+}
+
+/** Floats one scratch pair takes: four gapped quarters of real parts, then of imaginary ones. */
+std::size_t scratchPairSize (std::size_t count) noexcept
+{
+    return 2 * (count + 4 * quarterGap);
 }
 } // namespace
 
@@ -464,18 +497,19 @@ bool Radix2Fft::prepare (std::uint64_t size)
     {
         const auto count = static_cast<std::size_t> (size);
         newTwiddles.assign (twiddleCount (count), 0.0f);
-        newScratch.assign (2 * count, 0.0f);
+        newScratch.assign (2 * scratchPairSize (count), 0.0f);
         float* out = newTwiddles.data();
-        for (std::size_t length = count; length >= 4; length /= 4)
+        for (std::size_t length = count; length > 4; length /= 4)
         {
             const std::size_t m = length / 4;
+            const std::size_t stride = m + twiddleGap;
             for (std::size_t p = 0; p < m; ++p)
             {
-                rootOfUnity (p, length, out[p], out[m + p]);
-                rootOfUnity (2 * p, length, out[2 * m + p], out[3 * m + p]);
-                rootOfUnity (3 * p, length, out[4 * m + p], out[5 * m + p]);
+                rootOfUnity (p, length, out[p], out[stride + p]);
+                rootOfUnity (2 * p, length, out[2 * stride + p], out[3 * stride + p]);
+                rootOfUnity (3 * p, length, out[4 * stride + p], out[5 * stride + p]);
             }
-            out += 6 * m;
+            out += 6 * stride;
         }
     }
 
@@ -542,14 +576,20 @@ void Radix2Fft::transform (float* re, float* im, float scale) noexcept
 
     if (n <= maxTabledSize)
     {
-        #if QUENCHLET_FFT_VECTORS && QUENCHLET_HAS_AVX2_BUILDS
+                // Two scratch pairs, each holding its real then its imaginary quarters with gaps.
+        const std::size_t stride = count / 4 + quarterGap;
+        const std::size_t pairSize = scratchPairSize (count);
+        float* const base = scratch.data();
+        const Quarters a { base, base + 4 * stride, stride };
+        const Quarters b { base + pairSize, base + pairSize + 4 * stride, stride };
+#if QUENCHLET_FFT_VECTORS && QUENCHLET_HAS_AVX2_BUILDS
         if (isAvx2)
         {
-            tabledTransformAvx2 (re, im, scratch.data(), scratch.data() + count, count, twiddles.data(), scale);
+            tabledTransformAvx2 (re, im, a, b, count, twiddles.data(), scale);
             return;
         }
 #endif
-        tabledTransformBase (re, im, scratch.data(), scratch.data() + count, count, twiddles.data(), scale);
+        tabledTransformBase (re, im, a, b, count, twiddles.data(), scale);
         return;
     }
 
