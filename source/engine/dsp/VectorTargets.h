@@ -29,8 +29,14 @@
  #define QUENCHLET_VECTOR_INLINE inline __attribute__ ((always_inline))
 #else
  #define QUENCHLET_VECTOR_CLONES
- #define QUENCHLET_VECTOR_INLINE inline
  #define QUENCHLET_HAS_AVX2_BUILDS 0
+ // Forced inline here too: some loops the helpers form (the transform's steps) vectorise only
+ // when inlined whole, and ran at half speed without it.
+ #if defined(__GNUC__) || defined(__clang__)
+  #define QUENCHLET_VECTOR_INLINE inline __attribute__ ((always_inline))
+ #else
+  #define QUENCHLET_VECTOR_INLINE inline
+ #endif
 #endif
 
 // The same pair of builds for per-bin loops whose results must not depend on the machine: no
