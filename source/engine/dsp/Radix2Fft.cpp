@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <utility>
 
 namespace brindlewood::quenchlet
@@ -162,26 +161,6 @@ QUENCHLET_VECTOR_INLINE void lastRadix4 (const float* __restrict x0r, const floa
         y2i[q] = outI[2] * scale;
         y3r[q] = outR[3] * scale;
         y3i[q] = outI[3] * scale;
-    }
-}
-
-/** The same in place: every butterfly writes where it read. */
-QUENCHLET_VECTOR_INLINE void lastRadix4InPlace (float* __restrict x0r, float* __restrict x0i, float* __restrict x1r, float* __restrict x1i,
-                                                float* __restrict x2r, float* __restrict x2i, float* __restrict x3r, float* __restrict x3i,
-                                                std::size_t s, float scale) noexcept
-{
-    for (std::size_t q = 0; q < s; ++q)
-    {
-        float outR[4], outI[4];
-        radix4Sums (x0r[q], x0i[q], x1r[q], x1i[q], x2r[q], x2i[q], x3r[q], x3i[q], outR, outI);
-        x0r[q] = outR[0] * scale;
-        x0i[q] = outI[0] * scale;
-        x1r[q] = outR[1] * scale;
-        x1i[q] = outI[1] * scale;
-        x2r[q] = outR[2] * scale;
-        x2i[q] = outI[2] * scale;
-        x3r[q] = outR[3] * scale;
-        x3i[q] = outI[3] * scale;
     }
 }
 
@@ -344,7 +323,7 @@ QUENCHLET_VECTOR_INLINE void secondStepBy8 (const Quarters& x, const Quarters& y
     shorter than a vector (the first, s = 1, and with eight lanes the second, s = 4) run across
     positions instead and regroup their results. The last step (radix-4, or radix-2 when
     log2 N is odd) has no twiddles and writes where it reads, so it writes the data arrays
-    whichever pair it reads (in place when only one step is needed): no copy back. */
+    directly: no copy back. */
 template <std::size_t width>
 QUENCHLET_VECTOR_INLINE void tabledSteps (float* re, float* im, const Quarters& a, const Quarters& b,
                                           std::size_t count, const float* tw, float scale) noexcept
@@ -353,8 +332,7 @@ QUENCHLET_VECTOR_INLINE void tabledSteps (float* re, float* im, const Quarters& 
     std::size_t quarterBits = 0;
     while ((std::size_t { 1 } << quarterBits) < quarter)
         ++quarterBits;
-    const Quarters data { re, im, quarter };
-    Quarters x = data;
+    Quarters x { re, im, quarter };
     Quarters y = a;
     std::size_t length = count;
     std::size_t s = 1;
@@ -391,11 +369,18 @@ QUENCHLET_VECTOR_INLINE void tabledSteps (float* re, float* im, const Quarters& 
         y.im = (y.im == a.im) ? b.im : a.im;
     }
 
+    if (x.re == re)
+    {
+        // N = 4: the last step is the only one; it reads a copy of the data.
+        for (std::size_t j = 0; j < 4; ++j)
+        {
+            a.re[j * a.stride] = re[j];
+            a.im[j * a.stride] = im[j];
+        }
+        x = a;
+    }
     const std::size_t in = x.stride;
-    if (x.re == re && length == 4)
-        lastRadix4InPlace (re, im, re + quarter, im + quarter, re + 2 * quarter, im + 2 * quarter, re + 3 * quarter, im + 3 * quarter,
-                           quarter, scale);
-    else if (length == 4)
+    if (length == 4)
         lastRadix4 (x.re, x.im, x.re + in, x.im + in, x.re + 2 * in, x.im + 2 * in, x.re + 3 * in, x.im + 3 * in,
                     re, im, re + quarter, im + quarter, re + 2 * quarter, im + 2 * quarter, re + 3 * quarter, im + 3 * quarter, quarter, scale);
     else

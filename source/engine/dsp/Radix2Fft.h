@@ -55,9 +55,10 @@ private:
     bool ready = false;
     bool isAvx2 = false;   // the machine runs the eight-lane build of the transform
 
-    // Up to maxTabledSize: for each radix-4 step of current length L = 4m (L = N, N/4, ...),
-    // e^(-2 pi i k p / L) for k = 1, 2, 3 and p < m as six runs of m (re, im of each); and the
-    // scratch arrays (N real, then N imaginary) the steps alternate with.
+    // Up to maxTabledSize: for each radix-4 step but the last, of current length L = 4m (L = N,
+    // N/4, ...), e^(-2 pi i k p / L) for k = 1, 2, 3 and p < m as six runs of m (re, im of each),
+    // each run followed by a gap; and two scratch pairs the steps go through, each holding four
+    // quarters of real parts, then four of imaginary parts, each quarter followed by a gap.
     std::vector<float> twiddles;
     std::vector<float> scratch;
 };
