@@ -10,9 +10,10 @@ namespace brindlewood::quenchlet
     Twiddles are computed in double precision and rounded once to float. Up to maxTabledSize
     points the plan stores them per step and runs self-sorting radix-4 steps (a radix-2 step
     last when log2 N is odd) through its own scratch arrays, so there is no bit-reversal pass
-    and every butterfly loop runs over contiguous data; larger plans work in place with the
-    twiddles computed as they go. A plan is used by one thread at a time (the transforms write
-    its scratch arrays). Movable, not copyable. Allocates only in prepare(). */
+    and every butterfly loop runs over contiguous data, in vectors of eight floats where the
+    processor has AVX2 and of four elsewhere, with the same bits either way; larger plans work
+    in place with the twiddles computed as they go. A plan is used by one thread at a time (the
+    transforms write its scratch arrays). Movable, not copyable. Allocates only in prepare(). */
 class Radix2Fft
 {
 public:
@@ -47,15 +48,17 @@ public:
     static constexpr std::uint64_t maxTabledSize = std::uint64_t { 1 } << 16;
 
 private:
-    void transform (float* re, float* im) noexcept;
+    void transform (float* re, float* im, float scale) noexcept;
 
     std::uint64_t n = 0;
     std::uint64_t log2Size = 0;
     bool ready = false;
+    bool isAvx2 = false;   // the machine runs the eight-lane build of the transform
 
-    // Up to maxTabledSize: for each radix-4 step of current length L = 4m (L = N, N/4, ...),
-    // e^(-2 pi i k p / L) for k = 1, 2, 3 and p < m as six runs of m (re, im of each); and the
-    // scratch arrays (N real, then N imaginary) the steps alternate with.
+    // Up to maxTabledSize: for each radix-4 step but the last, of current length L = 4m (L = N,
+    // N/4, ...), e^(-2 pi i k p / L) for k = 1, 2, 3 and p < m as six runs of m (re, im of each),
+    // each run followed by a gap; and two scratch pairs the steps go through, each holding four
+    // quarters of real parts, then four of imaginary parts, each quarter followed by a gap.
     std::vector<float> twiddles;
     std::vector<float> scratch;
 };

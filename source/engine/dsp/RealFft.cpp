@@ -20,7 +20,7 @@ constexpr double twoPi = 6.283185307179586476925286766559;
 /** Bins 1..M-1 from the half-size spectrum Z: with Z_k = (a, b) and Z_(M-k) = (c, d), the
     even samples' spectrum is E = ((a + c) / 2, (b - d) / 2), the odd samples'
     O = ((b + d) / 2, (c - a) / 2), and X_k = E + W^k O. */
-QUENCHLET_VECTOR_CLONES void joinHalves (const float* __restrict zr, const float* __restrict zi, float* __restrict xr, float* __restrict xi,
+QUENCHLET_EXACT_VECTOR_CLONES void joinHalves (const float* __restrict zr, const float* __restrict zi, float* __restrict xr, float* __restrict xi,
                  const float* __restrict wr, const float* __restrict wi, std::size_t m) noexcept
 {
     for (std::size_t k = 1; k < m; ++k)
@@ -35,7 +35,7 @@ QUENCHLET_VECTOR_CLONES void joinHalves (const float* __restrict zr, const float
 
 /** The inverse of joinHalves for bins 0..M-1: with X_k = (p, q) and X_(M-k) = (r, s),
     E = ((p + r) / 2, (q - s) / 2), O = conj(W^k) ((p - r) / 2, (q + s) / 2), Z_k = E + i O. */
-QUENCHLET_VECTOR_CLONES void splitHalves (const float* __restrict xr, const float* __restrict xi, float* __restrict zr, float* __restrict zi,
+QUENCHLET_EXACT_VECTOR_CLONES void splitHalves (const float* __restrict xr, const float* __restrict xi, float* __restrict zr, float* __restrict zi,
                   const float* __restrict wr, const float* __restrict wi, std::size_t m) noexcept
 {
     for (std::size_t k = 0; k < m; ++k)

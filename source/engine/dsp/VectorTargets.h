@@ -14,13 +14,29 @@
  #define QUENCHLET_THREAD_SANITIZER 1
 #endif
 
+// Defining QUENCHLET_BASE_TARGET_ONLY (e.g. -DQUENCHLET_BASE_TARGET_ONLY=1 in CMAKE_CXX_FLAGS)
+// builds the base target alone, everything else unchanged: for timing what a processor without
+// AVX2 runs on one that has it.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && defined(__linux__) \
     && ! defined(QUENCHLET_THREAD_SANITIZER)
- #define QUENCHLET_VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+ #if defined(QUENCHLET_BASE_TARGET_ONLY)
+  #define QUENCHLET_VECTOR_CLONES
+  #define QUENCHLET_HAS_AVX2_BUILDS 0
+ #else
+  #define QUENCHLET_VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+  #define QUENCHLET_HAS_AVX2_BUILDS 1
+ #endif
  #define QUENCHLET_VECTOR_INLINE inline __attribute__ ((always_inline))
 #else
  #define QUENCHLET_VECTOR_CLONES
- #define QUENCHLET_VECTOR_INLINE inline
+ #define QUENCHLET_HAS_AVX2_BUILDS 0
+ // Forced inline here too: some loops the helpers form (the transform's steps) vectorise only
+ // when inlined whole, and ran at half speed without it.
+ #if defined(__GNUC__) || defined(__clang__)
+  #define QUENCHLET_VECTOR_INLINE inline __attribute__ ((always_inline))
+ #else
+  #define QUENCHLET_VECTOR_INLINE inline
+ #endif
 #endif
 
 // The same pair of builds for per-bin loops whose results must not depend on the machine: no
@@ -28,7 +44,7 @@
 // of them at once. GCC only (Clang takes no per-function contraction setting); elsewhere the
 // functions are built once.
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && defined(__linux__) \
-    && ! defined(QUENCHLET_THREAD_SANITIZER)
+    && ! defined(QUENCHLET_THREAD_SANITIZER) && ! defined(QUENCHLET_BASE_TARGET_ONLY)
  #define QUENCHLET_EXACT_VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default"), optimize ("fp-contract=off")))
 #else
  #define QUENCHLET_EXACT_VECTOR_CLONES

@@ -136,37 +136,66 @@ TEST (Radix2FftTest, EverySizeAgreesWithDoublePrecisionDftToFloatRounding)
     }
 }
 
-// Plans above the tabled range compute their twiddles as they go; a sum of a few complex
-// exponentials on exact bins has a known spectrum: N times each amplitude in its bin, 0 elsewhere.
-TEST (Radix2FftTest, LargePlanPutsExponentialsIntoTheirBins)
+// Forward then inverse at every size the plans store twiddles for (and the first size above):
+// each size has its own sequence of steps, first-step width and scratch layout, and a position
+// misplaced by any of them breaks the round trip.
+TEST (Radix2FftTest, EverySizeRoundTripsToFloatRounding)
 {
-    const std::size_t n = std::size_t { 1 } << 17;
-    Radix2Fft plan;
-    ASSERT_TRUE (plan.prepare (n));
-    const std::size_t bins[] = { 3, 1000, 65536, 131000 };
-    const std::complex<double> amplitudes[] = { { 0.5, 0.1 }, { -0.25, 0.3 }, { 0.2, -0.2 }, { 0.05, 0.4 } };
-    Buffer re (n), im (n);
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t n = 1; n <= 2 * Radix2Fft::maxTabledSize; n *= 2)
     {
-        std::complex<double> sum;
-        for (std::size_t t = 0; t < 4; ++t)
-            sum += amplitudes[t] * std::polar (1.0, test::twoPi * static_cast<double> ((bins[t] * i) % n) / static_cast<double> (n));
-        re[i] = static_cast<float> (sum.real());
-        im[i] = static_cast<float> (sum.imag());
+        SCOPED_TRACE (testing::Message() << "N " << n);
+        Radix2Fft plan;
+        ASSERT_TRUE (plan.prepare (n));
+        const Buffer originalRe = noise (n, 30 + n), originalIm = noise (n, 40 + n);
+        Buffer re = originalRe, im = originalIm;
+        plan.forward (re.data(), im.data());
+        plan.inverse (re.data(), im.data());
+        double errorEnergy = 0.0, signalEnergy = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            errorEnergy += std::norm (std::complex<double> (re[i] - originalRe[i], im[i] - originalIm[i]));
+            signalEnergy += std::norm (std::complex<double> (originalRe[i], originalIm[i]));
+        }
+        // Measured: at most 2.3e-7 rms relative to the signal.
+        EXPECT_LT (std::sqrt (errorEnergy / signalEnergy), 5e-7);
     }
-    plan.forward (re.data(), im.data());
+}
 
-    double worst = 0.0;
-    for (std::size_t k = 0; k < n; ++k)
+// Sizes too large for a summed DFT: a sum of a few complex exponentials on exact bins has a
+// known spectrum, N times each amplitude in its bin and 0 elsewhere. 8192 and 65536 run the
+// tabled steps; 2^17 is above the tabled range and computes its twiddles as it goes.
+TEST (Radix2FftTest, LargePlansPutExponentialsIntoTheirBins)
+{
+    for (const std::size_t n : { std::size_t { 1 } << 13, std::size_t { 1 } << 16, std::size_t { 1 } << 17 })
     {
-        std::complex<double> expected;
-        for (std::size_t t = 0; t < 4; ++t)
-            if (bins[t] == k)
-                expected = amplitudes[t] * static_cast<double> (n);
-        worst = std::max (worst, std::abs (std::complex<double> (re[k], im[k]) - expected));
+        SCOPED_TRACE (testing::Message() << "N " << n);
+        Radix2Fft plan;
+        ASSERT_TRUE (plan.prepare (n));
+        const std::size_t bins[] = { 3, n / 131 + 1, n / 2, n - 5 };
+        const std::complex<double> amplitudes[] = { { 0.5, 0.1 }, { -0.25, 0.3 }, { 0.2, -0.2 }, { 0.05, 0.4 } };
+        Buffer re (n), im (n);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            std::complex<double> sum;
+            for (std::size_t t = 0; t < 4; ++t)
+                sum += amplitudes[t] * std::polar (1.0, test::twoPi * static_cast<double> ((bins[t] * i) % n) / static_cast<double> (n));
+            re[i] = static_cast<float> (sum.real());
+            im[i] = static_cast<float> (sum.imag());
+        }
+        plan.forward (re.data(), im.data());
+
+        double worst = 0.0;
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            std::complex<double> expected;
+            for (std::size_t t = 0; t < 4; ++t)
+                if (bins[t] == k)
+                    expected = amplitudes[t] * static_cast<double> (n);
+            worst = std::max (worst, std::abs (std::complex<double> (re[k], im[k]) - expected));
+        }
+        // Measured: 2.4e-8 N with tabled twiddles, 4.8e-8 N at 2^17 (the input itself is rounded to float).
+        EXPECT_LT (worst, 1e-7 * static_cast<double> (n));
     }
-    // Measured: 2.5e-8 N (the input itself is rounded to float).
-    EXPECT_LT (worst, 1e-7 * static_cast<double> (n));
 }
 
 class Radix2FftSizeTest : public testing::TestWithParam<std::size_t>
