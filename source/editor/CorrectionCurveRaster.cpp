@@ -69,17 +69,33 @@ namespace
         if (all.isEmpty())
             return;
 
+        // Rows that every span covers whole are covered whole: no need to add them up.
+        Span inner { std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max() };
+        for (const auto& span : spans)
+        {
+            inner.lo = std::max (inner.lo, span.lo);
+            inner.hi = std::min (inner.hi, span.hi);
+        }
+        const auto innerFirst = inner.isEmpty() ? 0 : (int) std::ceil (inner.lo);
+        const auto innerEnd = inner.isEmpty() ? 0 : (int) std::floor (inner.hi);
+
         const auto firstRow = std::max (clip.getY(), (int) std::floor (all.lo));
         const auto endRow = std::min (clip.getBottom(), (int) std::ceil (all.hi));
         for (int row = firstRow; row < endRow; ++row)
         {
+            auto* pixel = reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (column, row));
+            if (row >= innerFirst && row < innerEnd)
+            {
+                pixel->blend (colourOfRow (row), 255u);
+                continue;
+            }
             float coverage = 0.0f;
             for (const auto& span : spans)
                 if (! span.isEmpty())
                     coverage += span.coverageOf (row);
             const auto alpha = juce::roundToInt (255.0f * std::min (1.0f, coverage / (float) samplesAcross));
             if (alpha > 0)
-                reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (column, row))->blend (colourOfRow (row), (juce::uint32) alpha);
+                pixel->blend (colourOfRow (row), (juce::uint32) alpha);
         }
     }
 
@@ -181,15 +197,36 @@ void fillFromRow (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, co
 namespace brindlewood::quenchlet::CorrectionCurveRaster
 {
 
-void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer)
+void measureRows (const juce::Image::BitmapData& layer, RowExtents& rows)
 {
-    clip = clip.getIntersection ({ std::min (pixels.width, layer.width), std::min (pixels.height, layer.height) });
+    rows.assign ((size_t) std::max (0, layer.height), {});
+    for (int y = 0; y < layer.height; ++y)
+    {
+        const auto* source = reinterpret_cast<const juce::PixelARGB*> (layer.getLinePointer (y));
+        int first = 0, end = layer.width;
+        while (first < end && source[first].getAlpha() == 0)
+            ++first;
+        while (end > first && source[end - 1].getAlpha() == 0)
+            --end;
+        rows[(size_t) y] = { first, end };
+    }
+}
+
+void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer,
+                const RowExtents& rows)
+{
+    clip = clip.getIntersection ({ std::min (pixels.width, layer.width), std::min (std::min (pixels.height, layer.height), (int) rows.size()) });
     for (int y = clip.getY(); y < clip.getBottom(); ++y)
     {
-        auto* source = reinterpret_cast<const juce::PixelARGB*> (layer.getPixelPointer (clip.getX(), y));
-        auto* target = pixels.getPixelPointer (clip.getX(), y);
-        for (int x = 0; x < clip.getWidth(); ++x, target += pixels.pixelStride)
-            if (source[x].getAlpha() != 0)  // most of an overlay is clear: leave those pixels alone
+        // Most of an overlay is clear: only the columns between a row's first and last
+        // pixels that are not.
+        const auto columns = rows[(size_t) y].getIntersectionWith ({ clip.getX(), clip.getRight() });
+        if (columns.isEmpty())
+            continue;
+        auto* source = reinterpret_cast<const juce::PixelARGB*> (layer.getPixelPointer (columns.getStart(), y));
+        auto* target = pixels.getPixelPointer (columns.getStart(), y);
+        for (int x = 0; x < columns.getLength(); ++x, target += pixels.pixelStride)
+            if (source[x].getAlpha() != 0)
                 reinterpret_cast<juce::PixelRGB*> (target)->blend (source[x]);
     }
 }
