@@ -43,18 +43,25 @@ namespace
         span.add (c.y - dy, c.y + dy);
     }
 
-    /** Adds where the line x = x0 crosses the band of half-width r along the segment p..q,
-        for x0 between the segment's ends (the discs at its ends round off the rest). */
-    void addSegmentBody (Span& span, juce::Point<float> p, juce::Point<float> q, float x0, float r) noexcept
+    /** A polyline's point in pixels, with the band of the segment that starts there. */
+    struct StrokePoint
     {
-        const auto dx = q.x - p.x;
-        if (dx < tiny || x0 < p.x || x0 > q.x)
+        juce::Point<float> p;
+        float endX = 0.0f;                   // where the segment ends (at the next point)
+        float slope = 0.0f, halfHeight = 0.0f;
+        float top = 0.0f, bottom = 0.0f;     // how far its round ends reach up and down
+        bool hasBody = false;                // a segment follows that is not vertical
+    };
+
+    /** Adds where the line x = x0 crosses the band of half-width r along the segment from
+        `s`, for x0 between the segment's ends (the discs at its ends round off the rest). */
+    void addSegmentBody (Span& span, const StrokePoint& s, float x0) noexcept
+    {
+        if (! s.hasBody || x0 < s.p.x || x0 > s.endX)
             return;
-        const auto slope = (q.y - p.y) / dx;
-        const auto y = p.y + slope * (x0 - p.x);
-        const auto halfHeight = r * std::sqrt (1.0f + slope * slope);
+        const auto y = s.p.y + s.slope * (x0 - s.p.x);
         // A steep band ends where the segment does (its round ends take over from there).
-        span.add (std::max (y - halfHeight, std::min (p.y, q.y) - r), std::min (y + halfHeight, std::max (p.y, q.y) + r));
+        span.add (std::max (y - s.halfHeight, s.top), std::min (y + s.halfHeight, s.bottom));
     }
 
     /** Blends a column's rows by their coverage, summed over the spans measured across it. */
@@ -69,17 +76,33 @@ namespace
         if (all.isEmpty())
             return;
 
+        // Rows that every span covers whole are covered whole: no need to add them up.
+        Span inner { std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max() };
+        for (const auto& span : spans)
+        {
+            inner.lo = std::max (inner.lo, span.lo);
+            inner.hi = std::min (inner.hi, span.hi);
+        }
+        const auto innerFirst = inner.isEmpty() ? 0 : (int) std::ceil (inner.lo);
+        const auto innerEnd = inner.isEmpty() ? 0 : (int) std::floor (inner.hi);
+
         const auto firstRow = std::max (clip.getY(), (int) std::floor (all.lo));
         const auto endRow = std::min (clip.getBottom(), (int) std::ceil (all.hi));
         for (int row = firstRow; row < endRow; ++row)
         {
+            auto* pixel = reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (column, row));
+            if (row >= innerFirst && row < innerEnd)
+            {
+                pixel->blend (colourOfRow (row), 255u);
+                continue;
+            }
             float coverage = 0.0f;
             for (const auto& span : spans)
                 if (! span.isEmpty())
                     coverage += span.coverageOf (row);
             const auto alpha = juce::roundToInt (255.0f * std::min (1.0f, coverage / (float) samplesAcross));
             if (alpha > 0)
-                reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (column, row))->blend (colourOfRow (row), (juce::uint32) alpha);
+                pixel->blend (colourOfRow (row), (juce::uint32) alpha);
         }
     }
 
@@ -103,27 +126,49 @@ void stroke (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const P
         return;
 
     const auto r = 0.5f * width * scale;
-    const auto at = [&points, scale] (size_t i) { return points[i] * scale; };
-    const auto columns = columnsOf (at (0).x, at (points.size() - 1).x, r, clip);
+    // Each segment's slope and band are worked out once, not for every sample that crosses
+    // it (kept per thread for its storage: the message thread strokes every tick).
+    thread_local std::vector<StrokePoint> prepared;
+    prepared.resize (points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        auto& s = prepared[i];
+        s.p = points[i] * scale;
+        if (i == 0)
+            continue;
+        auto& previous = prepared[i - 1];
+        const auto dx = s.p.x - previous.p.x;
+        previous.endX = s.p.x;
+        previous.hasBody = dx >= tiny;
+        if (! previous.hasBody)
+            continue;
+        previous.slope = (s.p.y - previous.p.y) / dx;
+        previous.halfHeight = r * std::sqrt (1.0f + previous.slope * previous.slope);
+        previous.top = std::min (previous.p.y, s.p.y) - r;
+        previous.bottom = std::max (previous.p.y, s.p.y) + r;
+    }
+    prepared.back().hasBody = false;
+
+    const auto columns = columnsOf (prepared.front().p.x, prepared.back().p.x, r, clip);
     const auto colour32 = colour.getPixelARGB();
 
     size_t first = 0;  // first segment that can reach the current column
     for (int column = columns.getStart(); column < columns.getEnd(); ++column)
     {
-        while (first + 1 < points.size() && at (first + 1).x < (float) column - r)
+        while (first + 1 < prepared.size() && prepared[first + 1].p.x < (float) column - r)
             ++first;
 
         Span spans[samplesAcross];
         for (int s = 0; s < samplesAcross; ++s)
         {
             const auto x0 = sampleX (column, s);
-            for (auto i = first; i < points.size() && at (i).x <= x0 + r; ++i)
+            for (auto i = first; i < prepared.size() && prepared[i].p.x <= x0 + r; ++i)
             {
-                const auto p = at (i);
-                if (p.x >= x0 - r)
-                    addDisc (spans[s], p, x0, r);
-                if (i + 1 < points.size() && p.x <= x0)
-                    addSegmentBody (spans[s], p, at (i + 1), x0, r);
+                const auto& point = prepared[i];
+                if (point.p.x >= x0 - r)
+                    addDisc (spans[s], point.p, x0, r);
+                if (point.p.x <= x0)
+                    addSegmentBody (spans[s], point, x0);
             }
         }
         blendColumn (pixels, column, clip, spans, [&colour32] (int) { return colour32; });
@@ -181,15 +226,36 @@ void fillFromRow (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, co
 namespace brindlewood::quenchlet::CorrectionCurveRaster
 {
 
-void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer)
+void measureRows (const juce::Image::BitmapData& layer, RowExtents& rows)
 {
-    clip = clip.getIntersection ({ std::min (pixels.width, layer.width), std::min (pixels.height, layer.height) });
+    rows.assign ((size_t) std::max (0, layer.height), {});
+    for (int y = 0; y < layer.height; ++y)
+    {
+        const auto* source = reinterpret_cast<const juce::PixelARGB*> (layer.getLinePointer (y));
+        int first = 0, end = layer.width;
+        while (first < end && source[first].getAlpha() == 0)
+            ++first;
+        while (end > first && source[end - 1].getAlpha() == 0)
+            --end;
+        rows[(size_t) y] = { first, end };
+    }
+}
+
+void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer,
+                const RowExtents& rows)
+{
+    clip = clip.getIntersection ({ std::min (pixels.width, layer.width), std::min (std::min (pixels.height, layer.height), (int) rows.size()) });
     for (int y = clip.getY(); y < clip.getBottom(); ++y)
     {
-        auto* source = reinterpret_cast<const juce::PixelARGB*> (layer.getPixelPointer (clip.getX(), y));
-        auto* target = pixels.getPixelPointer (clip.getX(), y);
-        for (int x = 0; x < clip.getWidth(); ++x, target += pixels.pixelStride)
-            if (source[x].getAlpha() != 0)  // most of an overlay is clear: leave those pixels alone
+        // Most of an overlay is clear: only the columns between a row's first and last
+        // pixels that are not.
+        const auto columns = rows[(size_t) y].getIntersectionWith ({ clip.getX(), clip.getRight() });
+        if (columns.isEmpty())
+            continue;
+        auto* source = reinterpret_cast<const juce::PixelARGB*> (layer.getPixelPointer (columns.getStart(), y));
+        auto* target = pixels.getPixelPointer (columns.getStart(), y);
+        for (int x = 0; x < columns.getLength(); ++x, target += pixels.pixelStride)
+            if (source[x].getAlpha() != 0)
                 reinterpret_cast<juce::PixelRGB*> (target)->blend (source[x]);
     }
 }

@@ -23,9 +23,15 @@ namespace CorrectionCurveRaster
         `y2` (units), as a vertical linear gradient does. */
     void fillFromRow (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const std::vector<juce::Point<float>>& points,
                       float scale, float fromY, juce::Colour colourAtY1, float y1, juce::Colour colourAtY2, float y2);
+    /** For each row of a premultiplied ARGB layer, the columns from its first to its last
+        pixel that is not clear (empty for a clear row). */
+    using RowExtents = std::vector<juce::Range<int>>;
+    void measureRows (const juce::Image::BitmapData& layer, RowExtents& rows);
+
     /** Blends the premultiplied ARGB `layer` over the RGB `pixels` within `clip`, as drawing
-        the image would, skipping its clear pixels. */
-    void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer);
+        the image would, skipping its clear pixels; `rows` are the layer's, from measureRows. */
+    void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer,
+                    const RowExtents& rows);
 } // namespace CorrectionCurveRaster
 
 } // namespace brindlewood::quenchlet

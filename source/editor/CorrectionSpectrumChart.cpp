@@ -307,6 +307,7 @@ void QuenchletEditor::CorrectionSpectrumChart::showFrame (juce::Graphics& g, flo
         og.addTransform (juce::AffineTransform::scale (scale));
         og.setOrigin (overlay.getPosition());
         overlay.paintEntireComponent (og, true);
+        CorrectionCurveRaster::measureRows (juce::Image::BitmapData (overlayLayer, juce::Image::BitmapData::readOnly), overlayRows);
         overlayLayerValid = true;
     }
     if (! frameValid)
@@ -361,7 +362,7 @@ void QuenchletEditor::CorrectionSpectrumChart::renderFrame (const juce::Rectangl
 
     const juce::Image::BitmapData overlayPixels (overlayLayer, juce::Image::BitmapData::readOnly);
     for (const auto& area : renewed)
-        CorrectionCurveRaster::blendOver (pixels, area, overlayPixels);
+        CorrectionCurveRaster::blendOver (pixels, area, overlayPixels, overlayRows);
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::paintBackdrop (juce::Graphics& g) const

@@ -58,9 +58,19 @@ void MeterPair::setLevels (float gain0, float gain1)
     for (size_t i = 0; i < meters.size(); ++i)
     {
         meters[i].setLevel (gains[i]);
+        // The readouts change far less often than the levels: repaint one only when its text
+        // does (the meters repaint themselves).
+        const auto before = meterReadoutText (readoutDb[i]);
         readoutDb[i] = meters[i].getLevelDb();
+        if (meterReadoutText (readoutDb[i]) != before)
+            repaint (readoutArea (i));
     }
-    repaint();
+}
+
+juce::Rectangle<int> MeterPair::readoutArea (size_t row) const
+{
+    const auto meter = meters[row].getBounds();
+    return { meter.getRight() + readoutGap, meter.getY() - readoutOverhang, readoutWidth, meter.getHeight() + 2 * readoutOverhang };
 }
 
 void MeterPair::setColours (juce::Colour colour0, juce::Colour colour1)
@@ -111,11 +121,7 @@ void MeterPair::paint (juce::Graphics& g)
     g.setFont (makeFont (readoutFontHeight));
     g.setColour (palette()[PaletteColour::textSecondary]);
     for (size_t i = 0; i < meters.size(); ++i)
-    {
-        const auto meter = meters[i].getBounds();
-        g.drawText (meterReadoutText (readoutDb[i]), meter.getRight() + readoutGap, meter.getY() - readoutOverhang,
-                    readoutWidth, meter.getHeight() + 2 * readoutOverhang, juce::Justification::centredLeft, true);
-    }
+        g.drawText (meterReadoutText (readoutDb[i]), readoutArea (i), juce::Justification::centredLeft, true);
 }
 
 } // namespace brindlewood::ui_pro::controls

@@ -43,6 +43,8 @@ private:
     std::array<juce::Label, 2> captions;
     std::array<float, 2> readoutDb;
 
+    juce::Rectangle<int> readoutArea (size_t row) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterPair)
 };
 

@@ -26,6 +26,12 @@ namespace
     constexpr float highlightWidthFraction = 0.3f;
     const juce::Colour defaultBarColour { 0xff6a7178 };
     const juce::Colour unlitColour { 0xff0c1014 };
+
+    /** How many segments a level lights: all that the picture depends on besides the colour. */
+    int litSegments (float levelDb)
+    {
+        return (int) std::round (juce::jlimit (0.0f, 1.0f, (levelDb - floorDb) / rangeDb) * (float) segmentCount);
+    }
 } // namespace
 
 float gainToMeterDb (float linearGain)
@@ -58,11 +64,15 @@ void SmallMeter::setLevel (float linearGain)
     lastUpdateMs = now;
 
     const float target = gainToMeterDb (linearGain);
+    const auto litBefore = litSegments (levelDb);
     if (target > levelDb)
         levelDb = target;
     else
         levelDb = juce::jmax (levelDb - fallDbPerSecond * (float) elapsedSeconds, target);
-    repaint();
+    // Meters update 30 times a second and mostly stay within a segment: repaint only when the
+    // lit segments change.
+    if (litSegments (levelDb) != litBefore)
+        repaint();
 }
 
 void SmallMeter::setColour (juce::Colour newBarColour)
@@ -81,7 +91,7 @@ void SmallMeter::paint (juce::Graphics& g)
                           juce::jmax (h + 2.0f * trackOutset, 0.0f) },
                      trackRadius);
 
-    const int lit = (int) std::round (juce::jlimit (0.0f, 1.0f, (levelDb - floorDb) / rangeDb) * (float) segmentCount);
+    const int lit = litSegments (levelDb);
     const float pitch = w / (float) segmentCount;
     const float segmentWidth = juce::jmax (pitch - (pitch > wideSegmentPitch ? 1.0f : 0.0f), 1.0f);
     const auto& colours = palette();

@@ -24,7 +24,7 @@ public:
     ~SmallMeter() override;
 
     /** Feeds a linear gain; the shown level rises to it at once or falls towards it, and the
-        meter repaints on every call. */
+        meter repaints when the number of lit segments changes. */
     void setLevel (float linearGain);
     /** Sets the colour of lit segments below 0 dB; repaints only when it changed. */
     void setColour (juce::Colour newBarColour);

@@ -82,6 +82,34 @@ TEST (MeterPair, ReadoutsFollowTheMetersAndShowADashForSilence)
     EXPECT_NEAR (pair.getReadoutDb (0), -24.0206f, 1e-3f) << "the readout falls with its meter";
 }
 
+// A pair repaints its readouts only when their text changes; what it skipped must look like a
+// pair that painted those levels afresh.
+TEST (MeterPair, RepaintsAReadoutOnlyWhenItsTextChanges)
+{
+    MeterPair pair ("IN L", "IN R");
+    pair.setBounds (0, 0, 336, 40);
+    pair.setVisible (true);
+    double nowMs = 1000.0;
+    pair.setClock ([&] { return nowMs; });
+    pair.setLevels (0.5f, 0.25f);
+    {
+        test::RepaintCounter repaints (pair);
+        pair.setLevels (0.5f, 0.25f);
+        pair.setLevels (0.5001f, 0.25f);  // -6.0 dB either way
+        EXPECT_EQ (repaints.count(), 0);
+        pair.setLevels (0.6f, 0.25f);     // -4.4 dB
+        EXPECT_EQ (repaints.count(), 1);
+    }
+    MeterPair fresh ("IN L", "IN R");
+    fresh.setBounds (pair.getBounds());
+    fresh.setLevels (0.6f, 0.25f);
+    const auto shown = pair.createComponentSnapshot (pair.getLocalBounds());
+    const auto expected = fresh.createComponentSnapshot (fresh.getLocalBounds());
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            ASSERT_EQ (shown.getPixelAt (x, y).getARGB(), expected.getPixelAt (x, y).getARGB()) << x << "," << y;
+}
+
 TEST (MeterPair, ColoursGoToTheirMeters)
 {
     MeterPair pair ("OUT L", "OUT R");

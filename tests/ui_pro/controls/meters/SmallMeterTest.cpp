@@ -123,14 +123,40 @@ TEST (SmallMeter, LightsSegmentsByLevelInBarAmberAndRed)
     }
 }
 
-TEST (SmallMeter, RepaintsOnEveryLevelButOnlyOnANewColour)
+// The meter repaints only when its lit segments or its colour change; whatever it skipped
+// must look exactly like a meter that painted that level afresh.
+TEST (SmallMeter, RepaintsOnlyWhenTheLitSegmentsOrTheColourChange)
 {
+    const auto gainOf = [] (float db) { return std::pow (10.0f, db / 20.0f); };
+    double nowMs = 1000.0;
     SmallMeter meter;
+    meter.setClock ([&nowMs] { return nowMs; });
     meter.setBounds (0, 0, 120, 6);
     meter.setVisible (true);
     test::RepaintCounter repaints (meter);
     meter.setLevel (0.5f);
-    meter.setLevel (0.5f);
+    EXPECT_EQ (repaints.count(), 1);
+    repaints.reset();
+    meter.setLevel (0.5f);                                 // the same level
+    meter.setLevel (gainOf (-5.8f)); // -6.0 to -5.8 dB: within a segment
+    EXPECT_EQ (repaints.count(), 0);
+    nowMs += 10.0;                                          // falls 0.36 dB: within a segment
+    meter.setLevel (0.0f);
+    EXPECT_EQ (repaints.count(), 0);
+    {
+        SmallMeter fresh;
+        fresh.setBounds (meter.getLocalBounds());
+        fresh.setLevel (gainOf (meter.getLevelDb()));
+        EXPECT_NEAR (fresh.getLevelDb(), meter.getLevelDb(), 1.0e-4f);
+        const auto shown = meter.createComponentSnapshot (meter.getLocalBounds());
+        const auto expected = fresh.createComponentSnapshot (fresh.getLocalBounds());
+        for (int x = 0; x < shown.getWidth(); ++x)
+            ASSERT_EQ (shown.getPixelAt (x, 3).getARGB(), expected.getPixelAt (x, 3).getARGB()) << x;
+    }
+    meter.setLevel (gainOf (3.0f)); // rises across segments
+    EXPECT_EQ (repaints.count(), 1);
+    nowMs += 1000.0;                                        // falls 36 dB
+    meter.setLevel (0.0f);
     EXPECT_EQ (repaints.count(), 2);
     repaints.reset();
     meter.setColour (juce::Colour (0xff6a7178));
