@@ -236,8 +236,9 @@ void QuenchletEditor::CorrectionSpectrumChart::refreshFromProcessor()
         curvesArea = curvesArea.getUnion (readout);
     }
     renderFrame (changedFramePixels, curvesArea);
-    for (const auto& pixels : changedFramePixels)
-        repaint ((pixels.toFloat() / scale).getSmallestIntegerContainer());
+    // One rectangle over the changes: copying the frame's unchanged pixels between them costs
+    // less than clipping the window's paint to a list of strips.
+    repaint ((changedFramePixels.getBounds().toFloat() / scale).getSmallestIntegerContainer());
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::paint (juce::Graphics& g)
