@@ -108,9 +108,6 @@ public:
     /** Adds a chunk without looking at the gate (a companion of a level whose chunk passed it). */
     void addUngated (double meanSquare, double weight) noexcept;
 
-    /** True once a chunk has been taken since the last reset. */
-    bool hasLevel() const noexcept { return history > 0.0; }
-
     /** The level in dB (RMS, 0 dB = full scale); at most -200 dB for silence. */
     float levelDb() const noexcept;
 

@@ -379,10 +379,12 @@ void LiveSliceBank::process (const LiveSliceParams& params,
         float residual[bins];
         for (int s = 0; s < broadStageCount; ++s)
         {
+            const float unitOverTarget1 = 1.0f / std::max (target1[s], minimumBroadGain);
+            const float unitOverTarget2 = 1.0f / std::max (target2[s], minimumBroadGain);
             for (std::int32_t b = broadFirstBin[s]; b <= broadLastBin[s]; ++b)
             {
-                const float left = gains1 != nullptr ? gains1[b] / std::max (target1[s], minimumBroadGain) : 1.0f;
-                const float right = gains2 != nullptr ? gains2[b] / std::max (target2[s], minimumBroadGain) : 1.0f;
+                const float left = gains1 != nullptr ? gains1[b] * unitOverTarget1 : 1.0f;
+                const float right = gains2 != nullptr ? gains2[b] * unitOverTarget2 : 1.0f;
                 residual[b] = std::min (std::min (left, right), 1.0f);
             }
         }

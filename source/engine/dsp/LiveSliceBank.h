@@ -103,7 +103,7 @@ struct LiveSliceBank
         processed curves together with the other stages. */
     float stageTargetGain (int lane, int stage) const noexcept;
     /** Target of a stage for lane 0 or 1 from the last processed curves: a broad stage's
-        median gain over its band; a narrow stage's gain at its centre, or 1 when it holds no dip. */
+        common gain over its band (the mean with dips below it raised to it); a narrow stage's gain at its centre, or 1 when it holds no dip. */
     float targetGain (int lane, int stage) const noexcept;
 
     bool prepared = false;
@@ -111,7 +111,7 @@ struct LiveSliceBank
     float sampleRate = 0.0f;
     std::int64_t lastFrameIndex = -1;     // frame index of the last processed curve of lane 1
 
-    // Per broad stage: the bins whose median gain is its target.
+    // Per broad stage: the bins whose common gain is its target.
     std::int32_t broadFirstBin[broadStageCount] {};
     std::int32_t broadLastBin[broadStageCount] {};
 
