@@ -118,6 +118,17 @@ void timerTickStatusRefresh (benchmark::State& state)
 }
 BENCHMARK (timerTickStatusRefresh)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond)->ArgName ("laneMode");
 
+/** The timed part of a tick: the tick and the repaint it asks for (a function of its own,
+    for profilers to pick out). */
+[[gnu::noinline]] juce::RectangleList<int> tickAndRepaint (RunningEditor& running, juce::Image& image)
+{
+    auto dirty = running.tick();
+    if (! dirty.isEmpty())
+        running.paint (image, dirty);
+    benchmark::ClobberMemory();
+    return dirty;
+}
+
 /** One timer tick and the repaint of what it invalidated. `audio` 1: the transport runs, so
     every tick sees a new correction snapshot and new levels (the audio between ticks is not
     timed); 0: the transport is stopped. */
@@ -129,25 +140,24 @@ void timerTickWithRepaint (benchmark::State& state)
     juce::Image image (juce::Image::ARGB, windowWidth, windowHeight, true);
     running.paint (image, juce::Rectangle<int> { 0, 0, windowWidth, windowHeight });  // fills the layer caches once, as the first paint does
     double seconds = 0.0;
-    double dirtyPixels = 0.0;
+    double dirtyPixels = 0.0, dirtyRects = 0.0;
     for (auto _ : state)
     {
         if (audioRuns)
             running.runOneTickOfAudio();
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        const auto dirty = running.tick();
-        if (! dirty.isEmpty())
-            running.paint (image, dirty);
-        benchmark::ClobberMemory();
+        const auto dirty = tickAndRepaint (running, image);
         const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
         state.SetIterationTime (elapsed);
         seconds += elapsed;
+        dirtyRects += dirty.getNumRectangles();
         for (const auto& r : dirty)
             dirtyPixels += (double) r.getWidth() * (double) r.getHeight();
     }
     // Percent of one core that 30 such ticks a second take.
     state.counters["corePercentAt30Hz"] = 100.0 * 30.0 * seconds / (double) state.iterations();
     state.counters["dirtyKPixels"] = dirtyPixels / 1000.0 / (double) state.iterations();
+    state.counters["dirtyRects"] = dirtyRects / (double) state.iterations();
 }
 BENCHMARK (timerTickWithRepaint)
     ->ArgsProduct ({ { 0, 1 }, { 1, 0 }, { width, width / 2 } })

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace brindlewood::quenchlet::CorrectionCurveRaster
 {
 namespace
@@ -33,16 +37,6 @@ namespace
         }
     };
 
-    /** Adds where the line x = x0 crosses a disc of radius r around c. */
-    void addDisc (Span& span, juce::Point<float> c, float x0, float r) noexcept
-    {
-        const auto dx = x0 - c.x;
-        if (std::abs (dx) > r)
-            return;
-        const auto dy = std::sqrt (r * r - dx * dx);
-        span.add (c.y - dy, c.y + dy);
-    }
-
     /** A polyline's point in pixels, with the band of the segment that starts there. */
     struct StrokePoint
     {
@@ -52,6 +46,17 @@ namespace
         float top = 0.0f, bottom = 0.0f;     // how far its round ends reach up and down
         bool hasBody = false;                // a segment follows that is not vertical
     };
+
+#if ! defined(__SSE2__)
+    /** Adds where the line x = x0 crosses a disc of radius r around c. */
+    void addDisc (Span& span, juce::Point<float> c, float x0, float r) noexcept
+    {
+        const auto dx = x0 - c.x;
+        if (std::abs (dx) > r)
+            return;
+        const auto dy = std::sqrt (r * r - dx * dx);
+        span.add (c.y - dy, c.y + dy);
+    }
 
     /** Adds where the line x = x0 crosses the band of half-width r along the segment from
         `s`, for x0 between the segment's ends (the discs at its ends round off the rest). */
@@ -63,11 +68,71 @@ namespace
         // A steep band ends where the segment does (its round ends take over from there).
         span.add (std::max (y - s.halfHeight, s.top), std::min (y + s.halfHeight, s.bottom));
     }
+#endif
 
-    /** Blends a column's rows by their coverage, summed over the spans measured across it. */
-    template <typename ColourOfRow>
-    void blendColumn (juce::Image::BitmapData& pixels, int column, juce::Rectangle<int> clip, const Span (&spans)[samplesAcross],
-                      ColourOfRow&& colourOfRow)
+    /** True when a rectangle of `clip` holds pixels of the column. */
+    bool holdsColumn (const juce::RectangleList<int>& clip, int column) noexcept
+    {
+        for (const auto& area : clip)
+            if (column >= area.getX() && column < area.getRight())
+                return true;
+        return false;
+    }
+
+    /** A colour weighed by an extra opacity, split as a pixel's blend uses it. */
+    struct BlendSource
+    {
+        juce::uint32 ag = 0, rb = 0;
+
+        BlendSource() = default;
+        /** As juce::PixelRGB::blend (source, extraAlpha) weighs the source. */
+        BlendSource (juce::PixelARGB source, juce::uint32 extraAlpha) noexcept
+            : ag (juce::maskPixelComponents (extraAlpha * source.getOddBytes())),
+              rb (juce::maskPixelComponents (extraAlpha * source.getEvenBytes()))
+        {
+        }
+    };
+
+    /** Blends a weighed source over an RGB pixel, with the arithmetic of
+        juce::PixelRGB::blend (source, extraAlpha), the weighing done beforehand. */
+    inline void blendPixel (juce::PixelRGB& pixel, BlendSource source) noexcept
+    {
+        const auto alpha = 0x100u - (source.ag >> 16);
+        const auto ag = juce::clampPixelComponents (source.ag + (pixel.getGreen() * alpha >> 8));
+        const auto rb = juce::clampPixelComponents (source.rb + juce::maskPixelComponents (pixel.getEvenBytes() * alpha));
+        pixel.setARGB (0xff, (juce::uint8) (rb >> 16), (juce::uint8) (ag & 0xffu), (juce::uint8) (rb & 0xffu));
+    }
+
+    /** How much of the row [row, row + 1] the spans cover together, 0..samplesAcross. */
+    inline float coverageOfRow (const Span (&spans)[samplesAcross], int row) noexcept
+    {
+#if defined(__SSE2__)
+        static_assert (samplesAcross == 4);
+        const auto lo = _mm_setr_ps (spans[0].lo, spans[1].lo, spans[2].lo, spans[3].lo);
+        const auto hi = _mm_setr_ps (spans[0].hi, spans[1].hi, spans[2].hi, spans[3].hi);
+        // An empty span (lo above hi, both at the float limits) gives 0, as it must.
+        const auto c = _mm_max_ps (_mm_setzero_ps(), _mm_sub_ps (_mm_min_ps (_mm_set1_ps ((float) row + 1.0f), hi),
+                                                                   _mm_max_ps (_mm_set1_ps ((float) row), lo)));
+        // Summed in the order of the spans.
+        auto sum = _mm_add_ss (c, _mm_shuffle_ps (c, c, 1));
+        sum = _mm_add_ss (sum, _mm_shuffle_ps (c, c, 2));
+        sum = _mm_add_ss (sum, _mm_shuffle_ps (c, c, 3));
+        return _mm_cvtss_f32 (sum);
+#else
+        float coverage = 0.0f;
+        for (const auto& span : spans)
+            if (! span.isEmpty())
+                coverage += span.coverageOf (row);
+        return coverage;
+#endif
+    }
+
+    /** Blends a column's rows by their coverage, summed over the spans measured across it,
+        within the rectangles of `clip` that hold the column (rows of the image only).
+        `sourceOf (row, alpha)` gives the BlendSource of a row at an opacity 1..255. */
+    template <typename SourceOf>
+    void blendColumn (juce::Image::BitmapData& pixels, int column, const juce::RectangleList<int>& clip,
+                      const Span (&spans)[samplesAcross], SourceOf&& sourceOf)
     {
         Span all;
         for (const auto& span : spans)
@@ -86,24 +151,34 @@ namespace
         const auto innerFirst = inner.isEmpty() ? 0 : (int) std::ceil (inner.lo);
         const auto innerEnd = inner.isEmpty() ? 0 : (int) std::floor (inner.hi);
 
-        const auto firstRow = std::max (clip.getY(), (int) std::floor (all.lo));
-        const auto endRow = std::min (clip.getBottom(), (int) std::ceil (all.hi));
-        for (int row = firstRow; row < endRow; ++row)
+        const auto shapeFirst = std::max (0, (int) std::floor (all.lo));
+        const auto shapeEnd = std::min (pixels.height, (int) std::ceil (all.hi));
+        for (const auto& area : clip)
         {
-            auto* pixel = reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (column, row));
-            if (row >= innerFirst && row < innerEnd)
-            {
-                pixel->blend (colourOfRow (row), 255u);
+            if (column < area.getX() || column >= area.getRight())
                 continue;
+            const auto endRow = std::min (shapeEnd, area.getBottom());
+            auto* line = pixels.getPixelPointer (column, 0);
+            for (int row = std::max (shapeFirst, area.getY()); row < endRow; ++row)
+            {
+                auto& pixel = *reinterpret_cast<juce::PixelRGB*> (line + (size_t) row * (size_t) pixels.lineStride);
+                if (row >= innerFirst && row < innerEnd)
+                {
+                    blendPixel (pixel, sourceOf (row, 255u));
+                    continue;
+                }
+                const auto coverage = coverageOfRow (spans, row);
+                const auto alpha = juce::roundToInt (255.0f * std::min (1.0f, coverage / (float) samplesAcross));
+                if (alpha > 0)
+                    blendPixel (pixel, sourceOf (row, (juce::uint32) alpha));
             }
-            float coverage = 0.0f;
-            for (const auto& span : spans)
-                if (! span.isEmpty())
-                    coverage += span.coverageOf (row);
-            const auto alpha = juce::roundToInt (255.0f * std::min (1.0f, coverage / (float) samplesAcross));
-            if (alpha > 0)
-                pixel->blend (colourOfRow (row), (juce::uint32) alpha);
         }
+    }
+
+    /** The bounds of `clip` within the image. */
+    juce::Rectangle<int> boundsWithin (const juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip)
+    {
+        return clip.getBounds().getIntersection ({ pixels.width, pixels.height });
     }
 
     /** Columns a shape from x0 to x1 (pixels), widened by `reach`, touches within the clip. */
@@ -116,13 +191,74 @@ namespace
     {
         return (float) column + ((float) sample + 0.5f) / (float) samplesAcross;
     }
+
+    /** Measures where a stroke of half-width r, from its prepared points, crosses each sample
+        line of a column; `first` is the first point that can reach the column. */
+    void measureStrokeSpans (const std::vector<StrokePoint>& prepared, size_t first, int column, float r,
+                             Span (&spans)[samplesAcross]) noexcept
+    {
+#if defined(__SSE2__)
+        // The four sample lines at once, with the same arithmetic and tests as one at a time.
+        const auto x0 = _mm_setr_ps (sampleX (column, 0), sampleX (column, 1), sampleX (column, 2), sampleX (column, 3));
+        const auto rv = _mm_set1_ps (r);
+        const auto rr = _mm_set1_ps (r * r);
+        const auto reachRight = _mm_add_ps (x0, rv), reachLeft = _mm_sub_ps (x0, rv);
+        const auto lastReach = sampleX (column, samplesAcross - 1) + r;
+        const auto signBit = _mm_set1_ps (-0.0f);
+        const auto above = _mm_set1_ps (std::numeric_limits<float>::max());
+        const auto below = _mm_set1_ps (std::numeric_limits<float>::lowest());
+        const auto pick = [] (__m128 mask, __m128 value, __m128 otherwise)
+        { return _mm_or_ps (_mm_and_ps (mask, value), _mm_andnot_ps (mask, otherwise)); };
+        auto lo = above, hi = below;
+        for (auto i = first; i < prepared.size() && prepared[i].p.x <= lastReach; ++i)
+        {
+            const auto& point = prepared[i];
+            const auto px = _mm_set1_ps (point.p.x), py = _mm_set1_ps (point.p.y);
+            const auto near = _mm_and_ps (_mm_cmple_ps (px, reachRight), _mm_cmpge_ps (px, reachLeft));
+
+            // The disc around the point.
+            const auto dx = _mm_sub_ps (x0, px);
+            const auto inDisc = _mm_and_ps (near, _mm_cmple_ps (_mm_andnot_ps (signBit, dx), rv));
+            const auto dy = _mm_sqrt_ps (_mm_max_ps (_mm_sub_ps (rr, _mm_mul_ps (dx, dx)), _mm_setzero_ps()));
+            lo = _mm_min_ps (lo, pick (inDisc, _mm_sub_ps (py, dy), above));
+            hi = _mm_max_ps (hi, pick (inDisc, _mm_add_ps (py, dy), below));
+
+            // The band of the segment that starts there.
+            if (! point.hasBody)
+                continue;
+            const auto onBody = _mm_and_ps (_mm_cmple_ps (px, x0), _mm_cmple_ps (x0, _mm_set1_ps (point.endX)));
+            const auto y = _mm_add_ps (py, _mm_mul_ps (_mm_set1_ps (point.slope), _mm_sub_ps (x0, px)));
+            const auto halfHeight = _mm_set1_ps (point.halfHeight);
+            lo = _mm_min_ps (lo, pick (onBody, _mm_max_ps (_mm_sub_ps (y, halfHeight), _mm_set1_ps (point.top)), above));
+            hi = _mm_max_ps (hi, pick (onBody, _mm_min_ps (_mm_add_ps (y, halfHeight), _mm_set1_ps (point.bottom)), below));
+        }
+        alignas (16) float los[samplesAcross], his[samplesAcross];
+        _mm_store_ps (los, lo);
+        _mm_store_ps (his, hi);
+        for (int s = 0; s < samplesAcross; ++s)
+            spans[s] = { los[s], his[s] };
+#else
+        for (int s = 0; s < samplesAcross; ++s)
+        {
+            const auto x0 = sampleX (column, s);
+            for (auto i = first; i < prepared.size() && prepared[i].p.x <= x0 + r; ++i)
+            {
+                const auto& point = prepared[i];
+                if (point.p.x >= x0 - r)
+                    addDisc (spans[s], point.p, x0, r);
+                if (point.p.x <= x0)
+                    addSegmentBody (spans[s], point, x0);
+            }
+        }
+#endif
+    }
 } // namespace
 
-void stroke (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const Points& points, float scale, float width,
-             juce::Colour colour)
+void stroke (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip, const Points& points, float scale,
+             float width, juce::Colour colour)
 {
-    clip = clip.getIntersection ({ pixels.width, pixels.height });
-    if (points.empty() || clip.isEmpty())
+    const auto bounds = boundsWithin (pixels, clip);
+    if (points.empty() || bounds.isEmpty())
         return;
 
     const auto r = 0.5f * width * scale;
@@ -149,42 +285,37 @@ void stroke (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const P
     }
     prepared.back().hasBody = false;
 
-    const auto columns = columnsOf (prepared.front().p.x, prepared.back().p.x, r, clip);
+    const auto columns = columnsOf (prepared.front().p.x, prepared.back().p.x, r, bounds);
+    // The colour at every opacity: one colour for the whole stroke.
+    std::array<BlendSource, 256> sources;
     const auto colour32 = colour.getPixelARGB();
+    for (juce::uint32 alpha = 0; alpha < sources.size(); ++alpha)
+        sources[alpha] = BlendSource (colour32, alpha);
 
     size_t first = 0;  // first segment that can reach the current column
     for (int column = columns.getStart(); column < columns.getEnd(); ++column)
     {
         while (first + 1 < prepared.size() && prepared[first + 1].p.x < (float) column - r)
             ++first;
+        if (! holdsColumn (clip, column))
+            continue;
 
         Span spans[samplesAcross];
-        for (int s = 0; s < samplesAcross; ++s)
-        {
-            const auto x0 = sampleX (column, s);
-            for (auto i = first; i < prepared.size() && prepared[i].p.x <= x0 + r; ++i)
-            {
-                const auto& point = prepared[i];
-                if (point.p.x >= x0 - r)
-                    addDisc (spans[s], point.p, x0, r);
-                if (point.p.x <= x0)
-                    addSegmentBody (spans[s], point, x0);
-            }
-        }
-        blendColumn (pixels, column, clip, spans, [&colour32] (int) { return colour32; });
+        measureStrokeSpans (prepared, first, column, r, spans);
+        blendColumn (pixels, column, clip, spans, [&sources] (int, juce::uint32 alpha) { return sources[alpha]; });
     }
 }
 
-void fillFromRow (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const Points& points, float scale, float fromY,
-                  juce::Colour colourAtY1, float y1, juce::Colour colourAtY2, float y2)
+void fillFromRow (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip, const Points& points, float scale,
+                  float fromY, juce::Colour colourAtY1, float y1, juce::Colour colourAtY2, float y2)
 {
-    clip = clip.getIntersection ({ pixels.width, pixels.height });
-    if (points.size() < 2 || clip.isEmpty())
+    const auto bounds = boundsWithin (pixels, clip);
+    if (points.size() < 2 || bounds.isEmpty())
         return;
 
     const auto at = [&points, scale] (size_t i) { return points[i] * scale; };
     const auto left = at (0).x, right = at (points.size() - 1).x;
-    const auto columns = columnsOf (left, right, 0.0f, clip);
+    const auto columns = columnsOf (left, right, 0.0f, bounds);
     const auto fromRow = fromY * scale;
     const auto span = std::abs (y2 - y1) > tiny ? y2 - y1 : 1.0f;
     const auto colourAt = [&] (int row)
@@ -195,15 +326,18 @@ void fillFromRow (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, co
     // The colour of each row, worked out once for all the columns (on the stack: no allocation).
     constexpr int tabledRows = 2048;
     std::array<juce::PixelARGB, tabledRows> rowColours;
-    const auto tabled = clip.getHeight() <= tabledRows;
+    const auto tabled = bounds.getHeight() <= tabledRows;
     if (tabled)
-        for (int row = clip.getY(); row < clip.getBottom(); ++row)
-            rowColours[(size_t) (row - clip.getY())] = colourAt (row);
-    const auto colourOfRow = [&] (int row) { return tabled ? rowColours[(size_t) (row - clip.getY())] : colourAt (row); };
+        for (int row = bounds.getY(); row < bounds.getBottom(); ++row)
+            rowColours[(size_t) (row - bounds.getY())] = colourAt (row);
+    const auto sourceOf = [&] (int row, juce::uint32 alpha)
+    { return BlendSource (tabled ? rowColours[(size_t) (row - bounds.getY())] : colourAt (row), alpha); };
 
     size_t segment = 0;
     for (int column = columns.getStart(); column < columns.getEnd(); ++column)
     {
+        if (! holdsColumn (clip, column))
+            continue;
         Span spans[samplesAcross];
         for (int s = 0; s < samplesAcross; ++s)
         {
@@ -217,7 +351,7 @@ void fillFromRow (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, co
             const auto y = p.y + (q.y - p.y) * t;
             spans[s].add (std::min (fromRow, y), std::max (fromRow, y));
         }
-        blendColumn (pixels, column, clip, spans, colourOfRow);
+        blendColumn (pixels, column, clip, spans, sourceOf);
     }
 }
 

@@ -14,15 +14,17 @@ namespace brindlewood::quenchlet
     the order of x; `scale` maps them to pixels. Strokes have round joints and ends. */
 namespace CorrectionCurveRaster
 {
-    /** Strokes the polyline `width` units wide in `colour`, within `clip` (pixels). */
-    void stroke (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const std::vector<juce::Point<float>>& points,
-                 float scale, float width, juce::Colour colour);
+    /** Strokes the polyline `width` units wide in `colour`, within `clip` (pixels; its
+        rectangles must not overlap, as a juce::RectangleList keeps them). */
+    void stroke (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip,
+                 const std::vector<juce::Point<float>>& points, float scale, float width, juce::Colour colour);
 
     /** Fills between the row `fromY` (units) and the polyline, across the polyline's x range,
         with a colour that runs linearly from `colourAtY1` at row `y1` to `colourAtY2` at row
-        `y2` (units), as a vertical linear gradient does. */
-    void fillFromRow (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const std::vector<juce::Point<float>>& points,
-                      float scale, float fromY, juce::Colour colourAtY1, float y1, juce::Colour colourAtY2, float y2);
+        `y2` (units), as a vertical linear gradient does; within `clip` as for stroke(). */
+    void fillFromRow (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip,
+                      const std::vector<juce::Point<float>>& points, float scale, float fromY, juce::Colour colourAtY1,
+                      float y1, juce::Colour colourAtY2, float y2);
     /** For each row of a premultiplied ARGB layer, the columns from its first to its last
         pixel that is not clear (empty for a clear row). */
     using RowExtents = std::vector<juce::Range<int>>;

@@ -225,20 +225,15 @@ void QuenchletEditor::CorrectionSpectrumChart::refreshFromProcessor()
     });
     if (changedFramePixels.isEmpty())
         return;
-    // The curves are drawn in one pass over the changes' bounds: between the changes neither the
-    // old nor the new ones lie, so only the changes need the backdrop and the overlay again. The
-    // readout is drawn whole or not at all, so no glyph is cut there.
-    auto curvesArea = changedFramePixels.getBounds();
+    // The readout is drawn whole or not at all, so no glyph is cut there.
     const auto readout = framePixelsOf (peakReadoutArea (getPlotBounds()).toFloat());
-    if (curvesArea.intersects (readout) || curves.maxReductionDb != previousPeakDb)
-    {
+    if (changedFramePixels.intersects (readout) || curves.maxReductionDb != previousPeakDb)
         changedFramePixels.add (readout);
-        curvesArea = curvesArea.getUnion (readout);
-    }
-    renderFrame (changedFramePixels, curvesArea);
-    // One rectangle over the changes: copying the frame's unchanged pixels between them costs
-    // less than clipping the window's paint to a list of strips.
-    repaint ((changedFramePixels.getBounds().toFloat() / scale).getSmallestIntegerContainer());
+    renderFrame (changedFramePixels);
+    // Each changed rectangle on its own: the curves and the levels they follow seldom leave
+    // much of the plot alone in one rectangle, and showFrame() copies rectangle by rectangle.
+    for (const auto& area : changedFramePixels)
+        repaint ((area.toFloat() / scale).getSmallestIntegerContainer());
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::paint (juce::Graphics& g)
@@ -313,14 +308,41 @@ void QuenchletEditor::CorrectionSpectrumChart::showFrame (juce::Graphics& g, flo
     }
     if (! frameValid)
     {
-        renderFrame (juce::RectangleList<int> (frame.getBounds()), frame.getBounds());
+        renderFrame (juce::RectangleList<int> (frame.getBounds()));
         frameValid = true;
     }
     // One pixel of the frame per pixel of the target: a plain copy wherever the clip lets it.
-    g.drawImageTransformed (frame, juce::AffineTransform::scale (1.0f / scale));
+    // The renderer clips an image to the clip region line by line over the image's rows, so
+    // each area the last tick renewed is copied on its own, clipped to itself, and then the
+    // rest of the clip, if any.
+    const auto drawPart = [this, &g, scale] (juce::Rectangle<int> part)
+    {
+        part = part.getIntersection (frame.getBounds());
+        if (! part.isEmpty())
+            g.drawImageTransformed (frame.getClippedImage (part),
+                                    juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).scaled (1.0f / scale));
+    };
+    const auto pixelsOf = [scale] (juce::Rectangle<int> local) { return (local.toFloat() * scale).getSmallestIntegerContainer(); };
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    for (const auto& area : changedFramePixels)
+    {
+        const auto local = (area.toFloat() / scale).getSmallestIntegerContainer();
+        if (! g.clipRegionIntersects (local))
+            continue;
+        {
+            juce::Graphics::ScopedSaveState part (g);
+            g.reduceClipRegion (local);
+            drawPart (pixelsOf (local));
+        }
+        g.excludeClipRegion (local);
+    }
+    const auto rest = g.getClipBounds();
+    if (! rest.isEmpty())
+        drawPart (pixelsOf (rest));
 }
 
-void QuenchletEditor::CorrectionSpectrumChart::renderFrame (const juce::RectangleList<int>& renewed, juce::Rectangle<int> curvesArea)
+void QuenchletEditor::CorrectionSpectrumChart::renderFrame (const juce::RectangleList<int>& renewed)
 {
     const auto plot = getPlotBounds();
     juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
@@ -335,18 +357,18 @@ void QuenchletEditor::CorrectionSpectrumChart::renderFrame (const juce::Rectangl
     if (curves.hasAudio && curves.started)
     {
         const auto accent = accentColour (accentIndex);
-        CorrectionCurveRaster::stroke (pixels, curvesArea, curves.levelPoints, frameScale, levelStrokeWidth,
+        CorrectionCurveRaster::stroke (pixels, renewed, curves.levelPoints, frameScale, levelStrokeWidth,
                                        levelLineColour.withAlpha (levelLineAlpha));
-        CorrectionCurveRaster::fillFromRow (pixels, curvesArea, curves.correctionPoints, frameScale, curves.zeroDbY,
+        CorrectionCurveRaster::fillFromRow (pixels, renewed, curves.correctionPoints, frameScale, curves.zeroDbY,
                                             accent.withAlpha (fillTopAlpha), plot.getY() + correctionInset,
                                             accent.withAlpha (fillBottomAlpha), plot.getBottom());
-        CorrectionCurveRaster::stroke (pixels, curvesArea, curves.correctionPoints, frameScale, correctionStrokeWidth,
+        CorrectionCurveRaster::stroke (pixels, renewed, curves.correctionPoints, frameScale, correctionStrokeWidth,
                                        accent.withAlpha (correctionLineAlpha));
     }
 
     {
         juce::Graphics g (frame);
-        g.reduceClipRegion (curvesArea);
+        g.reduceClipRegion (renewed);
         g.addTransform (juce::AffineTransform::scale (frameScale));
         g.setColour (palette()[PaletteColour::textSecondary].withAlpha (readoutAlpha));
         if (! curves.hasAudio)

@@ -101,9 +101,23 @@ namespace
             findHoles (holes);
             for (const auto& hole : holes)
                 g.excludeClipRegion (hole);
+            const auto clip = g.getClipBounds().getIntersection (bounds);
+            if (clip.isEmpty())
+                return;
+
+            // Only the part of the image under the clip: the renderer clips an image line by
+            // line over all of its rows, which for this window-sized layer costs more than a
+            // tick's painting. The part keeps a margin, so that resampling at a fractional
+            // scale reads the same neighbours as from the whole image.
+            const auto toImage = juce::AffineTransform::scale ((float) imageBounds.getWidth() / (float) bounds.getWidth(),
+                                                               (float) imageBounds.getHeight() / (float) bounds.getHeight());
+            const auto part = clip.toFloat().transformedBy (toImage).getSmallestIntegerContainer().expanded (resamplingMargin)
+                                  .getIntersection (image.getBounds());
+            if (part.isEmpty())
+                return;
             g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-            g.drawImageTransformed (image, juce::AffineTransform::scale ((float) bounds.getWidth() / (float) imageBounds.getWidth(),
-                                                                         (float) bounds.getHeight() / (float) imageBounds.getHeight()),
+            g.drawImageTransformed (image.getClippedImage (part),
+                                    juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).followedBy (toImage.inverted()),
                                     false);
         }
 
@@ -122,6 +136,8 @@ namespace
         void releaseResources() override { image = {}; }
 
     private:
+        static constexpr int resamplingMargin = 2;
+
         juce::Component& owner;
         HoleFinder findHoles;
         juce::Image image;

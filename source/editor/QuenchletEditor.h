@@ -137,7 +137,7 @@ public:
         bool frameValid = false;          // false: the next paint renders all of the frame
         bool overlayLayerValid = false;
         bool wholeRepaintOwed = false;    // a partial paint renewed the frame beside older pixels
-        juce::RectangleList<int> changedFramePixels;  // kept for its storage
+        juce::RectangleList<int> changedFramePixels;  // what the last tick renewed; kept for its storage
 
         class OverlayPixels;
         void overlayChanged();
@@ -145,9 +145,9 @@ public:
         bool curvesFitLayout (float scale) const noexcept;
         void rebuildCurves (const CorrectionSnapshot& snapshot, float scale);
         void showFrame (juce::Graphics& g, float scale);
-        /** Copies the backdrop into `renewed`, draws the curves and readouts within
-            `curvesArea` and the overlay over `renewed` (frame pixels). */
-        void renderFrame (const juce::RectangleList<int>& renewed, juce::Rectangle<int> curvesArea);
+        /** Draws the frame anew within `renewed` (frame pixels): the backdrop, the curves and
+            readouts, and the overlay. */
+        void renderFrame (const juce::RectangleList<int>& renewed);
         int accentIndex = 16;
         juce::String caption { "STEREO" };
         int lane = -1;
