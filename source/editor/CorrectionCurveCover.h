@@ -15,9 +15,9 @@ class CorrectionCurveCover
 {
 public:
     /** Most strips a plot is cut into; wider plots get wider strips. */
-    static constexpr int maxStrips = 64;
+    static constexpr int maxStrips = 96;
     /** Narrowest strip, in plot units. */
-    static constexpr float minimumStripWidth = 24.0f;
+    static constexpr float minimumStripWidth = 16.0f;
 
     /** Measures `curves`, built for `plot`, with strokes that reach `correctionReach` and
         `levelReach` units beyond their points. Message thread. */

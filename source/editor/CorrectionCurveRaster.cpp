@@ -70,15 +70,6 @@ namespace
     }
 #endif
 
-    /** True when a rectangle of `clip` holds pixels of the column. */
-    bool holdsColumn (const juce::RectangleList<int>& clip, int column) noexcept
-    {
-        for (const auto& area : clip)
-            if (column >= area.getX() && column < area.getRight())
-                return true;
-        return false;
-    }
-
     /** A colour weighed by an extra opacity, split as a pixel's blend uses it. */
     struct BlendSource
     {
@@ -128,11 +119,11 @@ namespace
     }
 
     /** Blends a column's rows by their coverage, summed over the spans measured across it,
-        within the rectangles of `clip` that hold the column (rows of the image only).
-        `sourceOf (row, alpha)` gives the BlendSource of a row at an opacity 1..255. */
+        within the clip's rows of the column. `sourceOf (row, alpha)` gives the BlendSource of
+        a row at an opacity 1..255. */
     template <typename SourceOf>
-    void blendColumn (juce::Image::BitmapData& pixels, int column, const juce::RectangleList<int>& clip,
-                      const Span (&spans)[samplesAcross], SourceOf&& sourceOf)
+    void blendColumn (juce::Image::BitmapData& pixels, int column, ColumnClip::Rows clipRows, const Span (&spans)[samplesAcross],
+                      SourceOf&& sourceOf)
     {
         Span all;
         for (const auto& span : spans)
@@ -151,15 +142,13 @@ namespace
         const auto innerFirst = inner.isEmpty() ? 0 : (int) std::ceil (inner.lo);
         const auto innerEnd = inner.isEmpty() ? 0 : (int) std::floor (inner.hi);
 
-        const auto shapeFirst = std::max (0, (int) std::floor (all.lo));
-        const auto shapeEnd = std::min (pixels.height, (int) std::ceil (all.hi));
-        for (const auto& area : clip)
+        const auto shapeFirst = (int) std::floor (all.lo);
+        const auto shapeEnd = (int) std::ceil (all.hi);
+        auto* line = pixels.getPixelPointer (column, 0);
+        for (const auto rows : clipRows)
         {
-            if (column < area.getX() || column >= area.getRight())
-                continue;
-            const auto endRow = std::min (shapeEnd, area.getBottom());
-            auto* line = pixels.getPixelPointer (column, 0);
-            for (int row = std::max (shapeFirst, area.getY()); row < endRow; ++row)
+            const auto endRow = std::min (shapeEnd, rows.getEnd());
+            for (int row = std::max (shapeFirst, rows.getStart()); row < endRow; ++row)
             {
                 auto& pixel = *reinterpret_cast<juce::PixelRGB*> (line + (size_t) row * (size_t) pixels.lineStride);
                 if (row >= innerFirst && row < innerEnd)
@@ -173,12 +162,6 @@ namespace
                     blendPixel (pixel, sourceOf (row, (juce::uint32) alpha));
             }
         }
-    }
-
-    /** The bounds of `clip` within the image. */
-    juce::Rectangle<int> boundsWithin (const juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip)
-    {
-        return clip.getBounds().getIntersection ({ pixels.width, pixels.height });
     }
 
     /** Columns a shape from x0 to x1 (pixels), widened by `reach`, touches within the clip. */
@@ -254,10 +237,10 @@ namespace
     }
 } // namespace
 
-void stroke (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip, const Points& points, float scale,
-             float width, juce::Colour colour)
+void stroke (juce::Image::BitmapData& pixels, const ColumnClip& clip, const Points& points, float scale, float width,
+             juce::Colour colour)
 {
-    const auto bounds = boundsWithin (pixels, clip);
+    const auto bounds = clip.getBounds().getIntersection ({ pixels.width, pixels.height });
     if (points.empty() || bounds.isEmpty())
         return;
 
@@ -297,19 +280,20 @@ void stroke (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& cl
     {
         while (first + 1 < prepared.size() && prepared[first + 1].p.x < (float) column - r)
             ++first;
-        if (! holdsColumn (clip, column))
+        const auto clipRows = clip.rowsOf (column);
+        if (clipRows.isEmpty())
             continue;
 
         Span spans[samplesAcross];
         measureStrokeSpans (prepared, first, column, r, spans);
-        blendColumn (pixels, column, clip, spans, [&sources] (int, juce::uint32 alpha) { return sources[alpha]; });
+        blendColumn (pixels, column, clipRows, spans, [&sources] (int, juce::uint32 alpha) { return sources[alpha]; });
     }
 }
 
-void fillFromRow (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip, const Points& points, float scale,
-                  float fromY, juce::Colour colourAtY1, float y1, juce::Colour colourAtY2, float y2)
+void fillFromRow (juce::Image::BitmapData& pixels, const ColumnClip& clip, const Points& points, float scale, float fromY,
+                  juce::Colour colourAtY1, float y1, juce::Colour colourAtY2, float y2)
 {
-    const auto bounds = boundsWithin (pixels, clip);
+    const auto bounds = clip.getBounds().getIntersection ({ pixels.width, pixels.height });
     if (points.size() < 2 || bounds.isEmpty())
         return;
 
@@ -336,7 +320,8 @@ void fillFromRow (juce::Image::BitmapData& pixels, const juce::RectangleList<int
     size_t segment = 0;
     for (int column = columns.getStart(); column < columns.getEnd(); ++column)
     {
-        if (! holdsColumn (clip, column))
+        const auto clipRows = clip.rowsOf (column);
+        if (clipRows.isEmpty())
             continue;
         Span spans[samplesAcross];
         for (int s = 0; s < samplesAcross; ++s)
@@ -351,7 +336,7 @@ void fillFromRow (juce::Image::BitmapData& pixels, const juce::RectangleList<int
             const auto y = p.y + (q.y - p.y) * t;
             spans[s].add (std::min (fromRow, y), std::max (fromRow, y));
         }
-        blendColumn (pixels, column, clip, spans, sourceOf);
+        blendColumn (pixels, column, clipRows, spans, sourceOf);
     }
 }
 
@@ -359,6 +344,29 @@ void fillFromRow (juce::Image::BitmapData& pixels, const juce::RectangleList<int
 
 namespace brindlewood::quenchlet::CorrectionCurveRaster
 {
+
+void ColumnClip::set (const juce::RectangleList<int>& region, int width, int height)
+{
+    const juce::Rectangle<int> image { width, height };
+    bounds = region.getBounds().getIntersection (image);
+    startOfColumn.assign ((size_t) bounds.getWidth() + 1, 0);
+    for (const auto& area : region)
+    {
+        const auto part = area.getIntersection (image);
+        for (int column = part.getX(); column < part.getRight(); ++column)
+            ++startOfColumn[(size_t) (column - bounds.getX()) + 1];
+    }
+    for (size_t i = 1; i < startOfColumn.size(); ++i)
+        startOfColumn[i] += startOfColumn[i - 1];
+    rows.resize (startOfColumn.back());
+    nextOfColumn.assign (startOfColumn.begin(), startOfColumn.end());
+    for (const auto& area : region)
+    {
+        const auto part = area.getIntersection (image);
+        for (int column = part.getX(); column < part.getRight(); ++column)
+            rows[nextOfColumn[(size_t) (column - bounds.getX())]++] = { part.getY(), part.getBottom() };
+    }
+}
 
 void measureRows (const juce::Image::BitmapData& layer, RowExtents& rows)
 {

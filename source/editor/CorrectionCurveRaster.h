@@ -14,17 +14,50 @@ namespace brindlewood::quenchlet
     the order of x; `scale` maps them to pixels. Strokes have round joints and ends. */
 namespace CorrectionCurveRaster
 {
-    /** Strokes the polyline `width` units wide in `colour`, within `clip` (pixels; its
-        rectangles must not overlap, as a juce::RectangleList keeps them). */
-    void stroke (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip,
-                 const std::vector<juce::Point<float>>& points, float scale, float width, juce::Colour colour);
+    /** A clip region as the rows it holds in each pixel column, for drawing column by column.
+        Keeps its storage between uses. */
+    class ColumnClip
+    {
+    public:
+        /** The region's rectangles (which must not overlap, as a juce::RectangleList keeps
+            them) within an image of `width` x `height` pixels. */
+        void set (const juce::RectangleList<int>& region, int width, int height);
+
+        juce::Rectangle<int> getBounds() const noexcept { return bounds; }
+
+        struct Rows
+        {
+            const juce::Range<int>* first;
+            const juce::Range<int>* last;
+            const juce::Range<int>* begin() const noexcept { return first; }
+            const juce::Range<int>* end() const noexcept { return last; }
+            bool isEmpty() const noexcept { return first == last; }
+        };
+        /** The ranges of rows the region holds in a column (none outside its bounds). */
+        Rows rowsOf (int column) const noexcept
+        {
+            if (column < bounds.getX() || column >= bounds.getRight())
+                return { nullptr, nullptr };
+            const auto i = (size_t) (column - bounds.getX());
+            return { rows.data() + startOfColumn[i], rows.data() + startOfColumn[i + 1] };
+        }
+
+    private:
+        juce::Rectangle<int> bounds;
+        std::vector<size_t> startOfColumn;  // per column of the bounds and one more, into `rows`
+        std::vector<size_t> nextOfColumn;   // where set() puts a column's next range
+        std::vector<juce::Range<int>> rows;
+    };
+
+    /** Strokes the polyline `width` units wide in `colour`, within `clip` (pixels). */
+    void stroke (juce::Image::BitmapData& pixels, const ColumnClip& clip, const std::vector<juce::Point<float>>& points,
+                 float scale, float width, juce::Colour colour);
 
     /** Fills between the row `fromY` (units) and the polyline, across the polyline's x range,
         with a colour that runs linearly from `colourAtY1` at row `y1` to `colourAtY2` at row
-        `y2` (units), as a vertical linear gradient does; within `clip` as for stroke(). */
-    void fillFromRow (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip,
-                      const std::vector<juce::Point<float>>& points, float scale, float fromY, juce::Colour colourAtY1,
-                      float y1, juce::Colour colourAtY2, float y2);
+        `y2` (units), as a vertical linear gradient does; within `clip` (pixels). */
+    void fillFromRow (juce::Image::BitmapData& pixels, const ColumnClip& clip, const std::vector<juce::Point<float>>& points,
+                      float scale, float fromY, juce::Colour colourAtY1, float y1, juce::Colour colourAtY2, float y2);
     /** For each row of a premultiplied ARGB layer, the columns from its first to its last
         pixel that is not clear (empty for a clear row). */
     using RowExtents = std::vector<juce::Range<int>>;

@@ -356,13 +356,14 @@ void QuenchletEditor::CorrectionSpectrumChart::renderFrame (const juce::Rectangl
 
     if (curves.hasAudio && curves.started)
     {
+        curveClip.set (renewed, frame.getWidth(), frame.getHeight());
         const auto accent = accentColour (accentIndex);
-        CorrectionCurveRaster::stroke (pixels, renewed, curves.levelPoints, frameScale, levelStrokeWidth,
+        CorrectionCurveRaster::stroke (pixels, curveClip, curves.levelPoints, frameScale, levelStrokeWidth,
                                        levelLineColour.withAlpha (levelLineAlpha));
-        CorrectionCurveRaster::fillFromRow (pixels, renewed, curves.correctionPoints, frameScale, curves.zeroDbY,
+        CorrectionCurveRaster::fillFromRow (pixels, curveClip, curves.correctionPoints, frameScale, curves.zeroDbY,
                                             accent.withAlpha (fillTopAlpha), plot.getY() + correctionInset,
                                             accent.withAlpha (fillBottomAlpha), plot.getBottom());
-        CorrectionCurveRaster::stroke (pixels, renewed, curves.correctionPoints, frameScale, correctionStrokeWidth,
+        CorrectionCurveRaster::stroke (pixels, curveClip, curves.correctionPoints, frameScale, correctionStrokeWidth,
                                        accent.withAlpha (correctionLineAlpha));
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CorrectionCurveCover.h"
+#include "editor/CorrectionCurveRaster.h"
 #include "editor/CorrectionCurves.h"
 #include "processor/QuenchletProcessor.h"
 
@@ -138,6 +139,7 @@ public:
         bool overlayLayerValid = false;
         bool wholeRepaintOwed = false;    // a partial paint renewed the frame beside older pixels
         juce::RectangleList<int> changedFramePixels;  // what the last tick renewed; kept for its storage
+        CorrectionCurveRaster::ColumnClip curveClip;  // where renderFrame() draws curves; kept for its storage
 
         class OverlayPixels;
         void overlayChanged();

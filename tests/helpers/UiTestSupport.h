@@ -82,28 +82,45 @@ class RepaintCounter
 public:
     explicit RepaintCounter (juce::Component& componentToWatch) : component (componentToWatch)
     {
-        component.setCachedComponentImage (new Probe (requests));
-        requests = 0; // attaching the probe repaints once
+        component.setCachedComponentImage (new Probe (requests, requested, component));
+        reset(); // attaching the probe repaints once
     }
     ~RepaintCounter() { component.setCachedComponentImage (nullptr); }
 
     /** Repaint requests since construction or the last reset. */
     int count() const noexcept { return requests; }
-    void reset() noexcept { requests = 0; }
+    /** Everything they asked to repaint, in the component's coordinates. */
+    const juce::RectangleList<int>& area() const noexcept { return requested; }
+    void reset() noexcept
+    {
+        requests = 0;
+        requested.clear();
+    }
 
 private:
     struct Probe : juce::CachedComponentImage
     {
-        explicit Probe (int& counter) : requests (counter) {}
+        Probe (int& counter, juce::RectangleList<int>& areas, juce::Component& owner)
+            : requests (counter), requested (areas), component (owner)
+        {
+        }
         void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++requests; return true; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++requests; return true; }
+        bool invalidateAll() override { return invalidate (component.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            ++requests;
+            requested.add (area);
+            return true;
+        }
         void releaseResources() override {}
         int& requests;
+        juce::RectangleList<int>& requested;
+        juce::Component& component;
     };
 
     juce::Component& component;
     int requests = 0;
+    juce::RectangleList<int> requested;
 };
 
 /** Presses and releases the left button at the component's centre by calling its handlers. */

@@ -70,9 +70,19 @@ void SmallMeter::setLevel (float linearGain)
     else
         levelDb = juce::jmax (levelDb - fallDbPerSecond * (float) elapsedSeconds, target);
     // Meters update 30 times a second and mostly stay within a segment: repaint only when the
-    // lit segments change.
-    if (litSegments (levelDb) != litBefore)
-        repaint();
+    // lit segments change, and only the segments that changed.
+    const auto litAfter = litSegments (levelDb);
+    if (litAfter != litBefore)
+        repaint (segmentsArea (juce::jmin (litBefore, litAfter), juce::jmax (litBefore, litAfter)));
+}
+
+juce::Rectangle<int> SmallMeter::segmentsArea (int first, int end) const
+{
+    // A pixel of antialiasing on either side; the track behind them is repainted with them.
+    const auto pitch = (float) getWidth() / (float) segmentCount;
+    const auto left = (float) first * pitch - 1.0f, right = (float) end * pitch + 1.0f;
+    return juce::Rectangle<float> (left, 0.0f, right - left, (float) getHeight()).getSmallestIntegerContainer()
+        .getIntersection (getLocalBounds());
 }
 
 void SmallMeter::setColour (juce::Colour newBarColour)

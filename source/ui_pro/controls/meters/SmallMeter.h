@@ -38,6 +38,9 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
+    /** The area of segments [first, end), with their antialiased edges. */
+    juce::Rectangle<int> segmentsArea (int first, int end) const;
+
     float levelDb;
     double lastUpdateMs = 0.0;
     juce::Colour barColour;

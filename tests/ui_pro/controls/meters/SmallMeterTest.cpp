@@ -165,6 +165,43 @@ TEST (SmallMeter, RepaintsOnlyWhenTheLitSegmentsOrTheColourChange)
     EXPECT_EQ (repaints.count(), 1);
 }
 
+// A change of level repaints only the segments it lights or darkens: every pixel that differs
+// between the pictures before and after lies in the area asked for, at the meters' sizes.
+TEST (SmallMeter, RepaintsTheSegmentsThatChange)
+{
+    const auto gainOf = [] (float db) { return std::pow (10.0f, db / 20.0f); };
+    struct Move
+    {
+        int width;
+        float fromDb, toDb;
+    };
+    const Move moves[] = { { 120, -20.0f, -10.0f }, { 120, -10.0f, 8.0f }, { 320, -30.0f, -29.0f },
+                           { 317, 8.0f, -47.0f },  { 50, -48.0f, 0.0f },  { 23, -12.0f, -6.0f } };
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE (juce::String (move.width) + ": " + juce::String (move.fromDb) + " to " + juce::String (move.toDb));
+        double nowMs = 1000.0;
+        SmallMeter meter;
+        meter.setClock ([&nowMs] { return nowMs; });
+        meter.setBounds (0, 0, move.width, 10);
+        meter.setVisible (true);
+        meter.setLevel (gainOf (move.fromDb));
+        const auto before = meter.createComponentSnapshot (meter.getLocalBounds());
+        test::RepaintCounter repaints (meter);
+        nowMs += 10000.0;  // time enough to fall all the way
+        meter.setLevel (gainOf (move.toDb));
+        ASSERT_EQ (repaints.count(), 1);
+        EXPECT_LT (repaints.area().getBounds().getWidth(), move.width);
+        const auto after = meter.createComponentSnapshot (meter.getLocalBounds());
+        for (int y = 0; y < after.getHeight(); ++y)
+            for (int x = 0; x < after.getWidth(); ++x)
+                if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
+                {
+                    ASSERT_TRUE (repaints.area().containsPoint ({ x, y })) << x << "," << y;
+                }
+    }
+}
+
 TEST (SmallMeter, IgnoresTheMouse)
 {
     SmallMeter meter;
