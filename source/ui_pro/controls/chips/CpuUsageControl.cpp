@@ -13,8 +13,9 @@ void CpuUsageControl::setUsagePercent (float percent)
     const float sanitised = sanitiseUsagePercent (percent);
     if (sanitised == usagePercent)
         return;
+    const auto textBefore = getValueText();
     usagePercent = sanitised;
-    repaint();
+    repaintValueIfChanged (textBefore);
 }
 
 juce::String CpuUsageControl::getValueText() const { return formatUsagePercent (usagePercent); }

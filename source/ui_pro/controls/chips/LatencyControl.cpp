@@ -13,8 +13,9 @@ void LatencyControl::setLatencyMs (float milliseconds)
     const float sanitised = sanitiseLatencyMs (milliseconds);
     if (sanitised == latencyMs)
         return;
+    const auto textBefore = getValueText();
     latencyMs = sanitised;
-    repaint();
+    repaintValueIfChanged (textBefore);
 }
 
 juce::String LatencyControl::getValueText() const { return formatLatencyMs (latencyMs); }

@@ -17,6 +17,17 @@ juce::Rectangle<int> ReadingChip::getPreferredBounds() const
     return { metrics.width, metrics.height };
 }
 
+void ReadingChip::repaintValueIfChanged (const juce::String& textBefore)
+{
+    if (getValueText() == textBefore)
+        return;
+    // The value's row across the chip, with room for glyphs that reach out of it.
+    constexpr int glyphBleed = 2;
+    const auto look = statusChipLook (metrics);
+    repaint (juce::Rectangle<int> (0, look.valueTop, getWidth(), statusChipValueRowHeight).expanded (0, glyphBleed)
+                 .getIntersection (getLocalBounds()));
+}
+
 void ReadingChip::paint (juce::Graphics& g)
 {
     const auto look = statusChipLook (metrics);

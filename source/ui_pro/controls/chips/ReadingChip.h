@@ -33,6 +33,11 @@ protected:
     /** Sized from `metrics`, which must outlive the chip (the tokens' blocks do). */
     ReadingChip (const StatusChipMetrics& metrics, const juce::String& caption);
 
+    /** After the reading changed: repaints the value line, unless it reads as `textBefore`
+        (the value text before the change) still. Readings refresh 30 times a second and
+        mostly read the same at one decimal. */
+    void repaintValueIfChanged (const juce::String& textBefore);
+
 private:
     const StatusChipMetrics& metrics;
     const juce::String caption;

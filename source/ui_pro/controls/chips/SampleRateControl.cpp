@@ -19,8 +19,9 @@ void SampleRateControl::setSampleRate (double sampleRateHz)
     const double sanitised = sanitiseSampleRate (sampleRateHz);
     if (sanitised == rateHz)
         return;
+    const auto textBefore = getValueText();
     rateHz = sanitised;
-    repaint();
+    repaintValueIfChanged (textBefore);
 }
 
 juce::String SampleRateControl::getValueText() const { return formatSampleRate (rateHz); }

@@ -66,6 +66,36 @@ TEST (CpuUsageControl, RepaintsOnlyWhenTheShownValueChanges)
     chip.setUsagePercent (1500.0f);
     chip.setUsagePercent (2000.0f);
     EXPECT_EQ (repaints.count(), 3);
+
+    // A new load that reads the same at one decimal changes nothing shown.
+    chip.setUsagePercent (0.93f);
+    chip.setUsagePercent (0.94f);
+    chip.setUsagePercent (0.87f);
+    EXPECT_EQ (repaints.count(), 4);
+}
+
+// A new reading repaints the value's line only: every pixel that differs between the pictures
+// before and after lies in the area asked for.
+TEST (CpuUsageControl, RepaintsTheValueLineOnly)
+{
+    CpuUsageControl chip;
+    chip.setVisible (true);
+    chip.setUsagePercent (0.9f);
+    const auto before = chip.createComponentSnapshot (chip.getLocalBounds());
+    test::RepaintCounter repaints (chip);
+    chip.setUsagePercent (188.8f);
+    ASSERT_EQ (repaints.count(), 1);
+    EXPECT_LT (repaints.area().getBounds().getHeight(), chip.getHeight());
+    const auto after = chip.createComponentSnapshot (chip.getLocalBounds());
+    int changed = 0;
+    for (int y = 0; y < after.getHeight(); ++y)
+        for (int x = 0; x < after.getWidth(); ++x)
+            if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
+            {
+                ++changed;
+                ASSERT_TRUE (repaints.area().containsPoint ({ x, y })) << x << "," << y;
+            }
+    EXPECT_GT (changed, 0);
 }
 
 } // namespace
