@@ -368,37 +368,47 @@ void ColumnClip::set (const juce::RectangleList<int>& region, int width, int hei
     }
 }
 
-void measureRows (const juce::Image::BitmapData& layer, RowExtents& rows)
+void LayerRuns::measure (const juce::Image::BitmapData& layer)
 {
-    rows.assign ((size_t) std::max (0, layer.height), {});
+    startOfRow.assign (1, 0);
+    runs.clear();
     for (int y = 0; y < layer.height; ++y)
     {
         const auto* source = reinterpret_cast<const juce::PixelARGB*> (layer.getLinePointer (y));
-        int first = 0, end = layer.width;
-        while (first < end && source[first].getAlpha() == 0)
-            ++first;
-        while (end > first && source[end - 1].getAlpha() == 0)
-            --end;
-        rows[(size_t) y] = { first, end };
+        for (int x = 0; x < layer.width;)
+        {
+            if (source[x].getAlpha() == 0)
+            {
+                ++x;
+                continue;
+            }
+            const auto start = x;
+            while (x < layer.width && source[x].getAlpha() != 0)
+                ++x;
+            runs.push_back ({ start, x });
+        }
+        startOfRow.push_back (runs.size());
     }
 }
 
 void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer,
-                const RowExtents& rows)
+                const LayerRuns& runs)
 {
-    clip = clip.getIntersection ({ std::min (pixels.width, layer.width), std::min (std::min (pixels.height, layer.height), (int) rows.size()) });
+    clip = clip.getIntersection ({ std::min (pixels.width, layer.width), std::min ({ pixels.height, layer.height, runs.getNumRows() }) });
+    const juce::Range<int> columns { clip.getX(), clip.getRight() };
     for (int y = clip.getY(); y < clip.getBottom(); ++y)
     {
-        // Most of an overlay is clear: only the columns between a row's first and last
-        // pixels that are not.
-        const auto columns = rows[(size_t) y].getIntersectionWith ({ clip.getX(), clip.getRight() });
-        if (columns.isEmpty())
-            continue;
-        auto* source = reinterpret_cast<const juce::PixelARGB*> (layer.getPixelPointer (columns.getStart(), y));
-        auto* target = pixels.getPixelPointer (columns.getStart(), y);
-        for (int x = 0; x < columns.getLength(); ++x, target += pixels.pixelStride)
-            if (source[x].getAlpha() != 0)
+        // Most of an overlay is clear: only its runs of pixels that are not.
+        for (const auto run : runs.runsOf (y))
+        {
+            const auto part = run.getIntersectionWith (columns);
+            if (part.isEmpty())
+                continue;
+            const auto* source = reinterpret_cast<const juce::PixelARGB*> (layer.getPixelPointer (part.getStart(), y));
+            auto* target = pixels.getPixelPointer (part.getStart(), y);
+            for (int x = 0; x < part.getLength(); ++x, target += pixels.pixelStride)
                 reinterpret_cast<juce::PixelRGB*> (target)->blend (source[x]);
+        }
     }
 }
 

@@ -25,6 +25,7 @@ namespace CorrectionCurveRaster
 
         juce::Rectangle<int> getBounds() const noexcept { return bounds; }
 
+        /** Ranges of rows or columns, in a list kept elsewhere. */
         struct Rows
         {
             const juce::Range<int>* first;
@@ -49,6 +50,33 @@ namespace CorrectionCurveRaster
         std::vector<juce::Range<int>> rows;
     };
 
+    /** Where a premultiplied ARGB layer is not clear: for each row, its runs of pixels that
+        are not. Keeps its storage between measurements. */
+    class LayerRuns
+    {
+    public:
+        /** Measures `layer`. */
+        void measure (const juce::Image::BitmapData& layer);
+
+        int getNumRows() const noexcept { return (int) startOfRow.size() - 1; }
+        /** The runs of a row, left to right (none for a row out of range). */
+        ColumnClip::Rows runsOf (int row) const noexcept
+        {
+            if (row < 0 || row >= getNumRows())
+                return { nullptr, nullptr };
+            return { runs.data() + startOfRow[(size_t) row], runs.data() + startOfRow[(size_t) row + 1] };
+        }
+
+    private:
+        std::vector<size_t> startOfRow { 0 };  // per row and one more, into `runs`
+        std::vector<juce::Range<int>> runs;
+    };
+
+    /** Blends the premultiplied ARGB `layer` over the RGB `pixels` within `clip`, as drawing
+        the image would, over the layer's runs only (`runs` measured from it). */
+    void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer,
+                    const LayerRuns& runs);
+
     /** Strokes the polyline `width` units wide in `colour`, within `clip` (pixels). */
     void stroke (juce::Image::BitmapData& pixels, const ColumnClip& clip, const std::vector<juce::Point<float>>& points,
                  float scale, float width, juce::Colour colour);
@@ -58,15 +86,6 @@ namespace CorrectionCurveRaster
         `y2` (units), as a vertical linear gradient does; within `clip` (pixels). */
     void fillFromRow (juce::Image::BitmapData& pixels, const ColumnClip& clip, const std::vector<juce::Point<float>>& points,
                       float scale, float fromY, juce::Colour colourAtY1, float y1, juce::Colour colourAtY2, float y2);
-    /** For each row of a premultiplied ARGB layer, the columns from its first to its last
-        pixel that is not clear (empty for a clear row). */
-    using RowExtents = std::vector<juce::Range<int>>;
-    void measureRows (const juce::Image::BitmapData& layer, RowExtents& rows);
-
-    /** Blends the premultiplied ARGB `layer` over the RGB `pixels` within `clip`, as drawing
-        the image would, skipping its clear pixels; `rows` are the layer's, from measureRows. */
-    void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer,
-                    const RowExtents& rows);
 } // namespace CorrectionCurveRaster
 
 } // namespace brindlewood::quenchlet

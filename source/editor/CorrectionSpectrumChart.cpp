@@ -303,7 +303,7 @@ void QuenchletEditor::CorrectionSpectrumChart::showFrame (juce::Graphics& g, flo
         og.addTransform (juce::AffineTransform::scale (scale));
         og.setOrigin (overlay.getPosition());
         overlay.paintEntireComponent (og, true);
-        CorrectionCurveRaster::measureRows (juce::Image::BitmapData (overlayLayer, juce::Image::BitmapData::readOnly), overlayRows);
+        overlayRuns.measure (juce::Image::BitmapData (overlayLayer, juce::Image::BitmapData::readOnly));
         overlayLayerValid = true;
     }
     if (! frameValid)
@@ -386,7 +386,7 @@ void QuenchletEditor::CorrectionSpectrumChart::renderFrame (const juce::Rectangl
 
     const juce::Image::BitmapData overlayPixels (overlayLayer, juce::Image::BitmapData::readOnly);
     for (const auto& area : renewed)
-        CorrectionCurveRaster::blendOver (pixels, area, overlayPixels, overlayRows);
+        CorrectionCurveRaster::blendOver (pixels, area, overlayPixels, overlayRuns);
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::paintBackdrop (juce::Graphics& g) const

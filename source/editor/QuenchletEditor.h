@@ -133,7 +133,7 @@ public:
         // the curves changed, and every paint copies the frame (the overlay paints nothing
         // itself), so a partial repaint shows what a whole one would.
         juce::Image backdrop, overlayLayer, frame;
-        std::vector<juce::Range<int>> overlayRows;  // per row of `overlayLayer`, its columns that are not clear
+        CorrectionCurveRaster::LayerRuns overlayRuns;  // where `overlayLayer` is not clear
         float frameScale = 0.0f;
         bool frameValid = false;          // false: the next paint renders all of the frame
         bool overlayLayerValid = false;

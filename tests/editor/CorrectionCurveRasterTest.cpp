@@ -16,10 +16,10 @@ juce::Image patternedPicture (int w, int h)
     return image;
 }
 
-// The overlay's rows are measured once and then only their non-clear columns are blended:
-// the result must equal blending every pixel of the layer, wherever its marks sit (at the
-// edges, alone in a row, in rows with none) and whatever part the clip takes.
-TEST (CorrectionCurveRaster, BlendingOnlyMeasuredColumnsEqualsBlendingTheWholeLayer)
+// The overlay's runs of pixels that are not clear are measured once and then only they are
+// blended: the result must equal blending every pixel of the layer, wherever its marks sit
+// (at the edges, alone in a row, in rows with none) and whatever part the clip takes.
+TEST (CorrectionCurveRaster, BlendingOnlyMeasuredRunsEqualsBlendingTheWholeLayer)
 {
     constexpr int w = 40, h = 24;
     juce::Image layer (juce::Image::ARGB, w, h, true);
@@ -33,11 +33,17 @@ TEST (CorrectionCurveRaster, BlendingOnlyMeasuredColumnsEqualsBlendingTheWholeLa
         g.fillRect (20, 20, 1, 1);      // alone in its row
     }
     const juce::Image::BitmapData layerPixels (layer, juce::Image::BitmapData::readOnly);
-    CorrectionCurveRaster::RowExtents rows;
-    CorrectionCurveRaster::measureRows (layerPixels, rows);
-    ASSERT_EQ ((int) rows.size(), h);
-    EXPECT_TRUE (rows[0].isEmpty());
-    EXPECT_EQ (rows[20], juce::Range<int> (20, 21));
+    CorrectionCurveRaster::LayerRuns runs;
+    runs.measure (layerPixels);
+    ASSERT_EQ (runs.getNumRows(), h);
+    EXPECT_TRUE (runs.runsOf (0).isEmpty());
+    const auto single = runs.runsOf (20);
+    ASSERT_EQ (single.end() - single.begin(), 1);
+    EXPECT_EQ (*single.begin(), juce::Range<int> (20, 21));
+    const auto leftAndRight = runs.runsOf (5);  // the marks at both edges, clear between
+    ASSERT_EQ (leftAndRight.end() - leftAndRight.begin(), 2);
+    EXPECT_EQ (leftAndRight.begin()[0], juce::Range<int> (0, 3));
+    EXPECT_EQ (leftAndRight.begin()[1], juce::Range<int> (w - 2, w));
 
     const juce::Rectangle<int> clips[] = { { 0, 0, w, h }, { 1, 3, 17, 9 }, { 15, 0, 25, 24 }, { 30, 18, 10, 6 } };
     for (const auto& clip : clips)
@@ -52,7 +58,7 @@ TEST (CorrectionCurveRaster, BlendingOnlyMeasuredColumnsEqualsBlendingTheWholeLa
         auto blended = patternedPicture (w, h);
         {
             juce::Image::BitmapData pixels (blended, juce::Image::BitmapData::readWrite);
-            CorrectionCurveRaster::blendOver (pixels, clip, layerPixels, rows);
+            CorrectionCurveRaster::blendOver (pixels, clip, layerPixels, runs);
         }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
