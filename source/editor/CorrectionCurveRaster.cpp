@@ -73,7 +73,7 @@ namespace
     /** A colour weighed by an extra opacity, split as a pixel's blend uses it. */
     struct BlendSource
     {
-        juce::uint32 ag = 0, rb = 0;
+        juce::uint32 ag, rb;  // left unset by default: tables of them are filled before use
 
         BlendSource() = default;
         /** As juce::PixelRGB::blend (source, extraAlpha) weighs the source. */
@@ -94,36 +94,57 @@ namespace
         pixel.setARGB (0xff, (juce::uint8) (rb >> 16), (juce::uint8) (ag & 0xffu), (juce::uint8) (rb & 0xffu));
     }
 
-    /** How much of the row [row, row + 1] the spans cover together, 0..samplesAcross. */
-    inline float coverageOfRow (const Span (&spans)[samplesAcross], int row) noexcept
+    /** The opacity, 0..255, of a row of a column from the spans measured across it: the share
+        of the row they cover together. */
+    class RowOpacity
     {
+    public:
+        explicit RowOpacity (const Span (&spansToUse)[samplesAcross]) noexcept
 #if defined(__SSE2__)
-        static_assert (samplesAcross == 4);
-        const auto lo = _mm_setr_ps (spans[0].lo, spans[1].lo, spans[2].lo, spans[3].lo);
-        const auto hi = _mm_setr_ps (spans[0].hi, spans[1].hi, spans[2].hi, spans[3].hi);
-        // An empty span (lo above hi, both at the float limits) gives 0, as it must.
-        const auto c = _mm_max_ps (_mm_setzero_ps(), _mm_sub_ps (_mm_min_ps (_mm_set1_ps ((float) row + 1.0f), hi),
-                                                                   _mm_max_ps (_mm_set1_ps ((float) row), lo)));
-        // Summed in the order of the spans.
-        auto sum = _mm_add_ss (c, _mm_shuffle_ps (c, c, 1));
-        sum = _mm_add_ss (sum, _mm_shuffle_ps (c, c, 2));
-        sum = _mm_add_ss (sum, _mm_shuffle_ps (c, c, 3));
-        return _mm_cvtss_f32 (sum);
+            : lo (_mm_setr_ps (spansToUse[0].lo, spansToUse[1].lo, spansToUse[2].lo, spansToUse[3].lo)),
+              hi (_mm_setr_ps (spansToUse[0].hi, spansToUse[1].hi, spansToUse[2].hi, spansToUse[3].hi))
 #else
-        float coverage = 0.0f;
-        for (const auto& span : spans)
-            if (! span.isEmpty())
-                coverage += span.coverageOf (row);
-        return coverage;
+            : spans (spansToUse)
 #endif
-    }
+        {
+        }
+
+        int operator() (int row) const noexcept
+        {
+#if defined(__SSE2__)
+            static_assert (samplesAcross == 4);
+            // An empty span (lo above hi, both at the float limits) covers 0, as it must.
+            const auto c = _mm_max_ps (_mm_setzero_ps(), _mm_sub_ps (_mm_min_ps (_mm_set1_ps ((float) row + 1.0f), hi),
+                                                                       _mm_max_ps (_mm_set1_ps ((float) row), lo)));
+            // Summed in the order of the spans; rounded to the nearest, ties to even.
+            auto sum = _mm_add_ss (c, _mm_shuffle_ps (c, c, 1));
+            sum = _mm_add_ss (sum, _mm_shuffle_ps (c, c, 2));
+            sum = _mm_add_ss (sum, _mm_shuffle_ps (c, c, 3));
+            const auto share = _mm_min_ss (_mm_div_ss (sum, _mm_set_ss ((float) samplesAcross)), _mm_set_ss (1.0f));
+            return _mm_cvtss_si32 (_mm_mul_ss (_mm_set_ss (255.0f), share));
+#else
+            float coverage = 0.0f;
+            for (const auto& span : spans)
+                if (! span.isEmpty())
+                    coverage += span.coverageOf (row);
+            return juce::roundToInt (255.0f * std::min (1.0f, coverage / (float) samplesAcross));
+#endif
+        }
+
+    private:
+#if defined(__SSE2__)
+        const __m128 lo, hi;
+#else
+        const Span (&spans)[samplesAcross];
+#endif
+    };
 
     /** Blends a column's rows by their coverage, summed over the spans measured across it,
-        within the clip's rows of the column. `sourceOf (row, alpha)` gives the BlendSource of
-        a row at an opacity 1..255. */
-    template <typename SourceOf>
+        within the clip's rows of the column. `wholeSource (row)` gives the BlendSource of a
+        row covered whole, `partSource (row, alpha)` that of a row at an opacity 1..254. */
+    template <typename WholeSource, typename PartSource>
     void blendColumn (juce::Image::BitmapData& pixels, int column, ColumnClip::Rows clipRows, const Span (&spans)[samplesAcross],
-                      SourceOf&& sourceOf)
+                      WholeSource&& wholeSource, PartSource&& partSource)
     {
         Span all;
         for (const auto& span : spans)
@@ -142,25 +163,35 @@ namespace
         const auto innerFirst = inner.isEmpty() ? 0 : (int) std::ceil (inner.lo);
         const auto innerEnd = inner.isEmpty() ? 0 : (int) std::floor (inner.hi);
 
+        const RowOpacity opacityOf (spans);
         const auto shapeFirst = (int) std::floor (all.lo);
         const auto shapeEnd = (int) std::ceil (all.hi);
-        auto* line = pixels.getPixelPointer (column, 0);
+        auto* const line = pixels.getPixelPointer (column, 0);
+        const auto pixelAt = [line, &pixels] (int row) -> juce::PixelRGB&
+        { return *reinterpret_cast<juce::PixelRGB*> (line + (size_t) row * (size_t) pixels.lineStride); };
+        const auto blendPart = [&] (int from, int to)
+        {
+            for (int row = from; row < to; ++row)
+            {
+                const auto alpha = opacityOf (row);
+                if (alpha >= 255)
+                    blendPixel (pixelAt (row), wholeSource (row));
+                else if (alpha > 0)
+                    blendPixel (pixelAt (row), partSource (row, (juce::uint32) alpha));
+            }
+        };
         for (const auto rows : clipRows)
         {
-            const auto endRow = std::min (shapeEnd, rows.getEnd());
-            for (int row = std::max (shapeFirst, rows.getStart()); row < endRow; ++row)
-            {
-                auto& pixel = *reinterpret_cast<juce::PixelRGB*> (line + (size_t) row * (size_t) pixels.lineStride);
-                if (row >= innerFirst && row < innerEnd)
-                {
-                    blendPixel (pixel, sourceOf (row, 255u));
-                    continue;
-                }
-                const auto coverage = coverageOfRow (spans, row);
-                const auto alpha = juce::roundToInt (255.0f * std::min (1.0f, coverage / (float) samplesAcross));
-                if (alpha > 0)
-                    blendPixel (pixel, sourceOf (row, (juce::uint32) alpha));
-            }
+            const auto first = std::max (shapeFirst, rows.getStart());
+            const auto end = std::min (shapeEnd, rows.getEnd());
+            if (first >= end)
+                continue;
+            const auto wholeFirst = std::clamp (innerFirst, first, end);
+            const auto wholeEnd = std::clamp (innerEnd, wholeFirst, end);
+            blendPart (first, wholeFirst);
+            for (int row = wholeFirst; row < wholeEnd; ++row)
+                blendPixel (pixelAt (row), wholeSource (row));
+            blendPart (wholeEnd, end);
         }
     }
 
@@ -286,7 +317,9 @@ void stroke (juce::Image::BitmapData& pixels, const ColumnClip& clip, const Poin
 
         Span spans[samplesAcross];
         measureStrokeSpans (prepared, first, column, r, spans);
-        blendColumn (pixels, column, clipRows, spans, [&sources] (int, juce::uint32 alpha) { return sources[alpha]; });
+        blendColumn (
+            pixels, column, clipRows, spans, [&sources] (int) { return sources[255]; },
+            [&sources] (int, juce::uint32 alpha) { return sources[alpha]; });
     }
 }
 
@@ -310,11 +343,18 @@ void fillFromRow (juce::Image::BitmapData& pixels, const ColumnClip& clip, const
     // The colour of each row, worked out once for all the columns (on the stack: no allocation).
     constexpr int tabledRows = 2048;
     std::array<juce::PixelARGB, tabledRows> rowColours;
+    std::array<BlendSource, tabledRows> wholeRows;
     const auto tabled = bounds.getHeight() <= tabledRows;
     if (tabled)
         for (int row = bounds.getY(); row < bounds.getBottom(); ++row)
-            rowColours[(size_t) (row - bounds.getY())] = colourAt (row);
-    const auto sourceOf = [&] (int row, juce::uint32 alpha)
+        {
+            const auto i = (size_t) (row - bounds.getY());
+            rowColours[i] = colourAt (row);
+            wholeRows[i] = BlendSource (rowColours[i], 255u);
+        }
+    const auto wholeSource = [&] (int row)
+    { return tabled ? wholeRows[(size_t) (row - bounds.getY())] : BlendSource (colourAt (row), 255u); };
+    const auto partSource = [&] (int row, juce::uint32 alpha)
     { return BlendSource (tabled ? rowColours[(size_t) (row - bounds.getY())] : colourAt (row), alpha); };
 
     size_t segment = 0;
@@ -336,7 +376,7 @@ void fillFromRow (juce::Image::BitmapData& pixels, const ColumnClip& clip, const
             const auto y = p.y + (q.y - p.y) * t;
             spans[s].add (std::min (fromRow, y), std::max (fromRow, y));
         }
-        blendColumn (pixels, column, clipRows, spans, sourceOf);
+        blendColumn (pixels, column, clipRows, spans, wholeSource, partSource);
     }
 }
 

@@ -57,6 +57,8 @@ CorrectionCurves::CorrectionCurves()
     // Two points per bin at most, reserved once so that rebuilding never allocates.
     levelPoints.reserve (2 * (size_t) maxCorrectionBins);
     correctionPoints.reserve (2 * (size_t) maxCorrectionBins);
+    binHz.assign ((size_t) maxCorrectionBins, std::numeric_limits<float>::quiet_NaN());
+    binAxisPosition.assign ((size_t) maxCorrectionBins, 0.0f);
 }
 
 float correctionAxisPosition (float hz)
@@ -67,6 +69,8 @@ float correctionAxisPosition (float hz)
 
 float correctionReductionDb (float gain)
 {
+    if (gain >= 1.0f)
+        return 0.0f;  // most bins, most of the time
     const auto g = std::clamp (gain, minimumGain, 1.0f);
     return std::clamp (-20.0f * std::log10 (g), 0.0f, correctionRangeDb);
 }
@@ -130,7 +134,12 @@ void buildCorrectionCurves (const CorrectionSnapshot& snapshot, juce::Rectangle<
         const auto reductionDb = correctionReductionDb (gain);
         curves.maxReductionDb = std::max (curves.maxReductionDb, reductionDb);
 
-        const auto x = plot.getX() + plot.getWidth() * correctionAxisPosition (hz);
+        if (curves.binHz[(size_t) i] != hz)
+        {
+            curves.binHz[(size_t) i] = hz;
+            curves.binAxisPosition[(size_t) i] = correctionAxisPosition (hz);
+        }
+        const auto x = plot.getX() + plot.getWidth() * curves.binAxisPosition[(size_t) i];
         const auto binColumn = (int) std::floor ((x - plot.getX()) * columnsPerUnit);
         if (binColumn != column)
         {

@@ -24,6 +24,10 @@ struct CorrectionCurves
     float zeroDbY = 0.0f;         ///< Row of 0 dB, where the fill begins.
     std::vector<juce::Point<float>> levelPoints;       ///< Storage kept between builds.
     std::vector<juce::Point<float>> correctionPoints;
+    /** Each bin's frequency as last built and its position on the axis: the bins keep their
+        frequencies from snapshot to snapshot, so positions are worked out again only when a
+        frequency changes. */
+    std::vector<float> binHz, binAxisPosition;
 };
 
 /** Lowest and highest frequency of the chart's axis, in Hz. */
