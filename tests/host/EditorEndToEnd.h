@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -161,10 +162,38 @@ inline std::string clickThroughTheHeader (brindlewood::test::HostWindow& window,
     EXPECT_TRUE (waitFor (host.hostSeesOpened)) << "redo resets again";
 
     // The support sheet's report names the format: copied with its button, read off the clipboard.
+    // Each click waits until the window shows what the one before it opened: on a loaded
+    // machine a list or a sliding sheet can take longer than any fixed pause.
+    const auto shownAround = [&window] (WindowPoint point)
+    {
+        constexpr int reach = 16;
+        const auto picture = window.grab();
+        std::vector<uint32_t> pixels;
+        for (int y = std::max (0, point.y - 2); y <= std::min (picture.height - 1, point.y + 2); ++y)
+            for (int x = std::max (0, point.x - reach); x <= std::min (picture.width - 1, point.x + reach); ++x)
+                pixels.push_back (picture.at (x, y));
+        return pixels;
+    };
+    const auto waitUntilShownAndStill = [&] (WindowPoint point, const std::vector<uint32_t>& before)
+    {
+        EXPECT_TRUE (waitFor ([&] { return shownAround (point) != before; })) << "nothing opened at " << point.x << "," << point.y;
+        // Then until it holds still (a sheet slides in), for a while at most.
+        auto last = shownAround (point);
+        for (int pause = 0; pause < 30; ++pause)
+        {
+            idle();
+            auto now = shownAround (point);
+            if (now == last)
+                break;
+            last = std::move (now);
+        }
+    };
+    const auto rowBefore = shownAround (supportMenuRow);
     window.click (menuButton.x, menuButton.y);
-    idle();
+    waitUntilShownAndStill (supportMenuRow, rowBefore);
+    const auto buttonBefore = shownAround (copyDiagnosticsButton);
     window.click (supportMenuRow.x, supportMenuRow.y);
-    idle();
+    waitUntilShownAndStill (copyDiagnosticsButton, buttonBefore);
     window.click (copyDiagnosticsButton.x, copyDiagnosticsButton.y);
     std::string report;
     waitFor ([&]
