@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -391,8 +392,13 @@ TEST_F (ChartRepaintTest, TicksRepaintThePlotOnlyWhenTheSnapshotChanged)
 
 TEST_F (ChartRepaintTest, RepaintingWhatATickAsksForGivesTheWholePicture)
 {
-    struct Case { int laneMode, width, height; };
-    for (const auto c : { Case { 0, 1672, 868 }, Case { 1, 1672, 868 }, Case { 0, 836, 434 }, Case { 1, 836, 434 } })
+    // The design size and the smallest, pixel for pixel; and three quarters, where the
+    // layers kept in images are resampled: JUCE's images of buffered views then round the
+    // edges of a part repainted apart by a step or two, which no eye sees, while a strip left
+    // out would differ by far more.
+    struct Case { int laneMode, width, height, tolerance; };
+    for (const auto c : { Case { 0, 1672, 868, 0 }, Case { 1, 1672, 868, 0 }, Case { 0, 836, 434, 0 }, Case { 1, 836, 434, 0 },
+                          Case { 0, 1254, 651, 2 }, Case { 1, 1254, 651, 2 } })
     {
         SCOPED_TRACE (juce::String (c.laneMode) + " at " + juce::String (c.width));
         editor->setSize (c.width, c.height);
@@ -420,10 +426,15 @@ TEST_F (ChartRepaintTest, RepaintingWhatATickAsksForGivesTheWholePicture)
             juce::Graphics g (whole);
             editor->paintEntireComponent (g, true);
         }
+        const auto apart = [] (juce::Colour a, juce::Colour b)
+        {
+            return std::max ({ std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
+                               std::abs ((int) a.getBlue() - (int) b.getBlue()) });
+        };
         int differing = 0;
         for (int y = 0; y < whole.getHeight(); ++y)
             for (int x = 0; x < whole.getWidth(); ++x)
-                differing += updated.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
+                differing += apart (updated.getPixelAt (x, y), whole.getPixelAt (x, y)) > c.tolerance ? 1 : 0;
         EXPECT_EQ (differing, 0);
     }
 }
