@@ -54,9 +54,4 @@ void CorrectionCurveCover::measure (const CorrectionCurves& curves, juce::Rectan
             rows = rows.withStart (std::min (rows.getStart(), curves.zeroDbY - 1.0f));
 }
 
-bool CorrectionCurveCover::isComparableWith (const CorrectionCurveCover& other) const noexcept
-{
-    return plot == other.plot && stripWidth == other.stripWidth && stripCount == other.stripCount;
-}
-
 } // namespace brindlewood::quenchlet

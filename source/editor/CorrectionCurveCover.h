@@ -23,13 +23,14 @@ public:
         `levelReach` units beyond their points. Message thread. */
     void measure (const CorrectionCurves& curves, juce::Rectangle<float> plot, float correctionReach, float levelReach);
 
-    /** True when both covers were measured over the same plot, so their strips line up. */
-    bool isComparableWith (const CorrectionCurveCover& other) const noexcept;
+    /** The plot the cover was measured over. */
+    juce::Rectangle<float> getPlot() const noexcept { return plot; }
 
     /** Calls `addArea` with rectangles (units) that together hold everything either cover
         covers: runs of neighbouring strips, one list for the correction rows and one for the
         level rows, a run taking in the next strip while that adds little area it did not
-        need (each rectangle costs its own clip and copy). Both covers must be comparable. */
+        need (each rectangle costs its own clip and copy). Both covers must have been measured
+        over the same plot, so that their strips line up. */
     template <typename AreaSink>
     void forEachAreaOfUnion (const CorrectionCurveCover& other, AreaSink&& addArea) const
     {

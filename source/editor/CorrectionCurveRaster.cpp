@@ -37,16 +37,6 @@ namespace
         }
     };
 
-    /** A polyline's point in pixels, with the band of the segment that starts there. */
-    struct StrokePoint
-    {
-        juce::Point<float> p;
-        float endX = 0.0f;                   // where the segment ends (at the next point)
-        float slope = 0.0f, halfHeight = 0.0f;
-        float top = 0.0f, bottom = 0.0f;     // how far its round ends reach up and down
-        bool hasBody = false;                // a segment follows that is not vertical
-    };
-
 #if ! defined(__SSE2__)
     /** Adds where the line x = x0 crosses a disc of radius r around c. */
     void addDisc (Span& span, juce::Point<float> c, float x0, float r) noexcept
@@ -269,16 +259,14 @@ namespace
 } // namespace
 
 void stroke (juce::Image::BitmapData& pixels, const ColumnClip& clip, const Points& points, float scale, float width,
-             juce::Colour colour)
+             juce::Colour colour, std::vector<StrokePoint>& prepared)
 {
     const auto bounds = clip.getBounds().getIntersection ({ pixels.width, pixels.height });
     if (points.empty() || bounds.isEmpty())
         return;
 
     const auto r = 0.5f * width * scale;
-    // Each segment's slope and band are worked out once, not for every sample that crosses
-    // it (kept per thread for its storage: the message thread strokes every tick).
-    thread_local std::vector<StrokePoint> prepared;
+    // Each segment's slope and band are worked out once, not for every sample that crosses it.
     prepared.resize (points.size());
     for (size_t i = 0; i < points.size(); ++i)
     {

@@ -77,9 +77,20 @@ namespace CorrectionCurveRaster
     void blendOver (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const juce::Image::BitmapData& layer,
                     const LayerRuns& runs);
 
-    /** Strokes the polyline `width` units wide in `colour`, within `clip` (pixels). */
+    /** A polyline's point in pixels, with the band of the segment that starts there. */
+    struct StrokePoint
+    {
+        juce::Point<float> p;
+        float endX = 0.0f;                   // where the segment ends (at the next point)
+        float slope = 0.0f, halfHeight = 0.0f;
+        float top = 0.0f, bottom = 0.0f;     // how far its round ends reach up and down
+        bool hasBody = false;                // a segment follows that is not vertical
+    };
+
+    /** Strokes the polyline `width` units wide in `colour`, within `clip` (pixels). `scratch`
+        keeps its storage between strokes. */
     void stroke (juce::Image::BitmapData& pixels, const ColumnClip& clip, const std::vector<juce::Point<float>>& points,
-                 float scale, float width, juce::Colour colour);
+                 float scale, float width, juce::Colour colour, std::vector<StrokePoint>& scratch);
 
     /** Fills between the row `fromY` (units) and the polyline, across the polyline's x range,
         with a colour that runs linearly from `colourAtY1` at row `y1` to `colourAtY2` at row

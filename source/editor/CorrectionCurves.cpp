@@ -40,14 +40,12 @@ namespace
         juce::Point<float> firstPoint() const noexcept { return top.x <= bottom.x ? top : bottom; }
         juce::Point<float> lastPoint() const noexcept { return top.x <= bottom.x ? bottom : top; }
 
-        /** Adds the points in the order of x; returns how many points that was. */
-        int addTo (std::vector<juce::Point<float>>& points) const
+        /** Adds the points in the order of x. */
+        void addTo (std::vector<juce::Point<float>>& points) const
         {
             points.push_back (firstPoint());
-            if (top == bottom)
-                return 1;
-            points.push_back (lastPoint());
-            return 2;
+            if (top != bottom)
+                points.push_back (lastPoint());
         }
     };
 } // namespace
@@ -83,7 +81,6 @@ void buildCorrectionCurves (const CorrectionSnapshot& snapshot, juce::Rectangle<
     curves.started = false;
     curves.pointCount = 0;
     curves.maxReductionDb = 0.0f;
-    curves.lastX = -1000.0f;
     curves.hasAudio = snapshot.valid && snapshot.binCount >= 2;
     if (! curves.hasAudio)
         return;
@@ -102,9 +99,7 @@ void buildCorrectionCurves (const CorrectionSnapshot& snapshot, juce::Rectangle<
         if (! correction.holdsPoints())
             return;
         level.addTo (curves.levelPoints);
-        curves.pointCount += correction.addTo (curves.correctionPoints);
-        curves.lastX = correction.lastPoint().x;
-        curves.started = true;
+        correction.addTo (curves.correctionPoints);
     };
 
     int column = std::numeric_limits<int>::min();
@@ -152,6 +147,8 @@ void buildCorrectionCurves (const CorrectionSnapshot& snapshot, juce::Rectangle<
         correction.add (x, zeroDbY + correctionSpan * std::clamp (reductionDb / correctionRangeDb, 0.0f, 1.0f));
     }
     flushColumn();
+    curves.started = ! curves.correctionPoints.empty();
+    curves.pointCount = (int) curves.correctionPoints.size();
 }
 
 juce::String correctionPeakText (float maxReductionDb)

@@ -17,10 +17,9 @@ struct CorrectionCurves
     CorrectionCurves();
 
     bool hasAudio = false;        ///< The snapshot is valid with at least two bins; else "WAITING FOR AUDIO".
-    bool started = false;         ///< At least one bin lay in 20..20000 Hz, so the paths hold points.
+    bool started = false;         ///< At least one bin lay in 20..20000 Hz, so the point lists hold points.
     int pointCount = 0;           ///< Points of the correction line: at most two per pixel column.
     float maxReductionDb = 0.0f;  ///< Largest reduction of any bin in range, 0..12 dB.
-    float lastX = -1000.0f;       ///< x of the last point.
     float zeroDbY = 0.0f;         ///< Row of 0 dB, where the fill begins.
     std::vector<juce::Point<float>> levelPoints;       ///< Storage kept between builds.
     std::vector<juce::Point<float>> correctionPoints;

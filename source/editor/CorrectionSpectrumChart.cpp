@@ -170,7 +170,7 @@ bool QuenchletEditor::CorrectionSpectrumChart::coversItsBounds() const noexcept
 
 bool QuenchletEditor::CorrectionSpectrumChart::curvesFitLayout (float scale) const noexcept
 {
-    return hasDrawn && curvesPlot == getPlotBounds() && curvesLane == lane && curvesScale == scale;
+    return hasDrawn && cover.getPlot() == getPlotBounds() && curvesLane == lane && curvesScale == scale;
 }
 
 void QuenchletEditor::CorrectionSpectrumChart::rebuildCurves (const CorrectionSnapshot& snapshot, float scale)
@@ -181,7 +181,6 @@ void QuenchletEditor::CorrectionSpectrumChart::rebuildCurves (const CorrectionSn
     if (&snapshot != &drawn)
         drawn = snapshot;
     hasDrawn = true;
-    curvesPlot = plot;
     curvesLane = lane;
     curvesScale = scale;
 }
@@ -190,7 +189,7 @@ void QuenchletEditor::CorrectionSpectrumChart::refreshFromProcessor()
 {
     processor.getCorrectionSnapshot (latest);
     // Curves are laid out in the pixel columns of the last paint (the window's scale).
-    const auto scale = paintScale > 0.0f ? paintScale : juce::Component::getApproximateScaleFactorForComponent (this);
+    const auto scale = frameScale > 0.0f ? frameScale : juce::Component::getApproximateScaleFactorForComponent (this);
     const auto layoutKept = curvesFitLayout (scale);
     if (layoutKept && sameCorrection (latest, drawn) && ! wholeRepaintOwed)
         return;
@@ -203,8 +202,8 @@ void QuenchletEditor::CorrectionSpectrumChart::refreshFromProcessor()
         return;
 
     const auto live = getLiveArea();
-    if (! layoutKept || ! frameValid || frameScale != scale || wholeRepaintOwed || hadAudio != curves.hasAudio
-        || ! cover.isComparableWith (previousCover))
+    // With the layout kept, the old cover's strips line up with the new one's.
+    if (! layoutKept || ! frameValid || wholeRepaintOwed || hadAudio != curves.hasAudio)
     {
         frameValid = false;
         wholeRepaintOwed = false;
@@ -242,7 +241,6 @@ void QuenchletEditor::CorrectionSpectrumChart::paint (juce::Graphics& g)
         return;
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    paintScale = scale;
     if (g.getClipBounds().contains (getLiveArea()))
     {
         // All of the curves are shown anew: show the processor's latest snapshot (a copy into a
@@ -273,7 +271,6 @@ void QuenchletEditor::CorrectionSpectrumChart::paintSnapshot (juce::Graphics& g,
     if (! coversItsBounds())
         return;
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    paintScale = scale;
     rebuildCurves (snapshot, scale);
     frameValid = false;
     wholeRepaintOwed = ! g.getClipBounds().contains (getLiveArea());
@@ -359,12 +356,12 @@ void QuenchletEditor::CorrectionSpectrumChart::renderFrame (const juce::Rectangl
         curveClip.set (renewed, frame.getWidth(), frame.getHeight());
         const auto accent = accentColour (accentIndex);
         CorrectionCurveRaster::stroke (pixels, curveClip, curves.levelPoints, frameScale, levelStrokeWidth,
-                                       levelLineColour.withAlpha (levelLineAlpha));
+                                       levelLineColour.withAlpha (levelLineAlpha), strokeScratch);
         CorrectionCurveRaster::fillFromRow (pixels, curveClip, curves.correctionPoints, frameScale, curves.zeroDbY,
                                             accent.withAlpha (fillTopAlpha), plot.getY() + correctionInset,
                                             accent.withAlpha (fillBottomAlpha), plot.getBottom());
         CorrectionCurveRaster::stroke (pixels, curveClip, curves.correctionPoints, frameScale, correctionStrokeWidth,
-                                       accent.withAlpha (correctionLineAlpha));
+                                       accent.withAlpha (correctionLineAlpha), strokeScratch);
     }
 
     {

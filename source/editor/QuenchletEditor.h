@@ -122,10 +122,8 @@ public:
         CorrectionSnapshot latest;    // the processor's snapshot as last read (kept off the stack)
         CorrectionSnapshot drawn;     // the snapshot `curves` were built from
         bool hasDrawn = false;
-        juce::Rectangle<float> curvesPlot;  // the layout `curves` were built for
-        int curvesLane = -1;
-        float curvesScale = 0.0f;
-        float paintScale = 0.0f;      // pixel scale of the last paint, for the timer's rebuilds
+        int curvesLane = -1;          // the lane and pixel scale `curves` were built for (the
+        float curvesScale = 0.0f;     // plot they were built for is the cover's)
         // The chart as shown, in pixels of the target: `backdrop` holds the still parts (panel,
         // titles, grid, scale), drawn once per size, caption and pixel scale; `overlayLayer` the
         // overlay with its handles and tags, drawn again only when it changes; `frame` the
@@ -134,12 +132,13 @@ public:
         // itself), so a partial repaint shows what a whole one would.
         juce::Image backdrop, overlayLayer, frame;
         CorrectionCurveRaster::LayerRuns overlayRuns;  // where `overlayLayer` is not clear
-        float frameScale = 0.0f;
+        float frameScale = 0.0f;          // pixel scale of the frame, that of the last paint
         bool frameValid = false;          // false: the next paint renders all of the frame
         bool overlayLayerValid = false;
         bool wholeRepaintOwed = false;    // a partial paint renewed the frame beside older pixels
         juce::RectangleList<int> changedFramePixels;  // what the last tick renewed; kept for its storage
         CorrectionCurveRaster::ColumnClip curveClip;  // where renderFrame() draws curves; kept for its storage
+        std::vector<CorrectionCurveRaster::StrokePoint> strokeScratch;  // kept for its storage
 
         class OverlayPixels;
         void overlayChanged();

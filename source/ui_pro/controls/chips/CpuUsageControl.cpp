@@ -10,12 +10,7 @@ CpuUsageControl::CpuUsageControl() : ReadingChip (cpuUsageMetrics(), "CPU:") {}
 
 void CpuUsageControl::setUsagePercent (float percent)
 {
-    const float sanitised = sanitiseUsagePercent (percent);
-    if (sanitised == usagePercent)
-        return;
-    const auto textBefore = getValueText();
-    usagePercent = sanitised;
-    repaintValueIfChanged (textBefore);
+    showReading (usagePercent, sanitiseUsagePercent (percent));
 }
 
 juce::String CpuUsageControl::getValueText() const { return formatUsagePercent (usagePercent); }

@@ -10,12 +10,7 @@ LatencyControl::LatencyControl() : ReadingChip (latencyMetrics(), "LATENCY") {}
 
 void LatencyControl::setLatencyMs (float milliseconds)
 {
-    const float sanitised = sanitiseLatencyMs (milliseconds);
-    if (sanitised == latencyMs)
-        return;
-    const auto textBefore = getValueText();
-    latencyMs = sanitised;
-    repaintValueIfChanged (textBefore);
+    showReading (latencyMs, sanitiseLatencyMs (milliseconds));
 }
 
 juce::String LatencyControl::getValueText() const { return formatLatencyMs (latencyMs); }

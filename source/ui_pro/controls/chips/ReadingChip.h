@@ -33,12 +33,23 @@ protected:
     /** Sized from `metrics`, which must outlive the chip (the tokens' blocks do). */
     ReadingChip (const StatusChipMetrics& metrics, const juce::String& caption);
 
-    /** After the reading changed: repaints the value line, unless it reads as `textBefore`
-        (the value text before the change) still. Readings refresh 30 times a second and
-        mostly read the same at one decimal. */
-    void repaintValueIfChanged (const juce::String& textBefore);
+    /** Stores a sanitised reading and repaints the value line, only when the reading changes
+        what the chip shows: readings refresh 30 times a second and mostly read the same at
+        one decimal. */
+    template <typename Reading>
+    void showReading (Reading& stored, Reading sanitised)
+    {
+        if (sanitised == stored)
+            return;
+        const auto textBefore = getValueText();
+        stored = sanitised;
+        repaintValueIfChanged (textBefore);
+    }
 
 private:
+    /** Repaints the value line, unless it reads as `textBefore` still. */
+    void repaintValueIfChanged (const juce::String& textBefore);
+
     const StatusChipMetrics& metrics;
     const juce::String caption;
 

@@ -16,12 +16,7 @@ SampleRateControl::SampleRateControl() : ReadingChip (sampleRateMetrics(), "SR")
 
 void SampleRateControl::setSampleRate (double sampleRateHz)
 {
-    const double sanitised = sanitiseSampleRate (sampleRateHz);
-    if (sanitised == rateHz)
-        return;
-    const auto textBefore = getValueText();
-    rateHz = sanitised;
-    repaintValueIfChanged (textBefore);
+    showReading (rateHz, sanitiseSampleRate (sampleRateHz));
 }
 
 juce::String SampleRateControl::getValueText() const { return formatSampleRate (rateHz); }

@@ -3,6 +3,8 @@
 #include "ui_pro/DesignTokens.h"
 #include "ui_pro/Fonts.h"
 
+#include <utility>
+
 namespace brindlewood::ui_pro::controls
 {
 namespace
@@ -60,9 +62,8 @@ void MeterPair::setLevels (float gain0, float gain1)
         meters[i].setLevel (gains[i]);
         // The readouts change far less often than the levels: repaint one only when its text
         // does (the meters repaint themselves).
-        const auto before = meterReadoutText (readoutDb[i]);
-        readoutDb[i] = meters[i].getLevelDb();
-        if (meterReadoutText (readoutDb[i]) != before)
+        const auto before = std::exchange (readoutDb[i], meters[i].getLevelDb());
+        if (readoutDb[i] != before && meterReadoutText (readoutDb[i]) != meterReadoutText (before))
             repaint (readoutArea (i));
     }
 }
