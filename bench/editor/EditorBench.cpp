@@ -34,7 +34,8 @@ public:
     juce::RectangleList<int> dirty;
 };
 
-/** A processor that has run audio, with its editor open at the design size. */
+/** A processor that has run audio, with its editor open at the given size (the design size by
+    default). */
 struct RunningEditor
 {
     explicit RunningEditor (int laneMode, int windowWidth = width, int windowHeight = height)

@@ -69,13 +69,11 @@ void runProcessBlock (benchmark::State& state, bool withLaneGains)
     set (ParamIds::engineMode, (float) mode);
     if (withLaneGains)
     {
-        // Two mid/side lanes with gains of their own, then both automatic gains on.
+        // Two mid/side lanes of their own with both automatic gains on (which replace the
+        // knobs and start from 0 dB at the start of a stream).
         set (ParamIds::laneMode, 3.0f);
         set (ParamIds::inputGainLink, 0.0f);
         set (ParamIds::outputGainLink, 0.0f);
-        set (ParamIds::inputGainDbA, 6.0f);
-        set (ParamIds::inputGainDbB, -3.0f);
-        set (ParamIds::outputTrimDbB, 2.0f);
         set (ParamIds::inputAutoGain, 1.0f);
         set (ParamIds::outputAutoGain, 1.0f);
     }

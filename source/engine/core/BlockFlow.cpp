@@ -11,8 +11,6 @@ namespace
 {
 constexpr std::int64_t wetRingMask = wetRingSize - 1;
 
-constexpr std::int32_t largestBlock = 1024;   // the largest block SpectralEngine::create accepts
-static_assert (laneGainHistorySize > dryDelayCapacity + largestBlock, "the dry path finds the input gains of its samples");
 
 bool operator== (const OutputConfig& a, const OutputConfig& b) noexcept
 {

@@ -1,5 +1,7 @@
 #include "engine/core/BlockOps.h"
 
+#include "engine/dsp/LaneGains.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,6 @@ constexpr float minTrimDb = mainParamFacts (MainParam::OutputTrimDb).range.minim
 constexpr float maxTrimDb = mainParamFacts (MainParam::OutputTrimDb).range.maximum;
 constexpr float minTrimGain = 0.06309573f;   // 10^(-24/20)
 constexpr float maxTrimGain = 3.9810717f;    // 10^(12/20)
-constexpr float decibelsPerDecade = 20.0f;
 constexpr float percentToUnit = 0.01f;
 constexpr float fullMixPercent = mixSettingFacts.range.maximum;
 constexpr float midSideScale = 0.5f;
@@ -64,7 +65,7 @@ float decibelsToTrimGain (float trimDb) noexcept
     if (trimDb == maxTrimDb)
         return maxTrimGain;
 
-    const float gain = std::pow (10.0f, trimDb / decibelsPerDecade);
+    const float gain = decibelsToGain (trimDb);
     return gain < minTrimGain ? minTrimGain : (gain > maxTrimGain ? maxTrimGain : gain);
 }
 

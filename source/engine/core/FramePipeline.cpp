@@ -17,7 +17,6 @@ constexpr int deepMode = 2;
 constexpr int lowBand = 0;
 constexpr int midBand = 1;
 constexpr int highBand = 2;
-constexpr std::size_t maxLiveFftSize = 512;
 
 FloatSpan spanOf (std::vector<float>& values) noexcept
 {
@@ -56,7 +55,8 @@ bool analyseLive (ConstFloatSpan lane, std::vector<float>& recent, const std::ve
     const auto geometry = modeGeometry (liveMode);
     const auto size = static_cast<std::size_t> (geometry.fftSize);
     const auto hop = static_cast<std::size_t> (geometry.hop);
-    if (lane.data == nullptr || lane.count != geometry.hop || size > maxLiveFftSize || recent.size() != size || window.size() != size)
+    if (lane.data == nullptr || lane.count != geometry.hop || size > static_cast<std::size_t> (LiveSliceBank::fftSize)
+        || recent.size() != size || window.size() != size)
         return false;
 
     frame.kind = static_cast<std::uint8_t> (liveMode);
@@ -71,7 +71,7 @@ bool analyseLive (ConstFloatSpan lane, std::vector<float>& recent, const std::ve
 
     std::copy (recent.begin() + static_cast<std::ptrdiff_t> (hop), recent.end(), recent.begin());
     std::copy (lane.data, lane.data + hop, recent.end() - static_cast<std::ptrdiff_t> (hop));
-    float windowed[maxLiveFftSize];
+    float windowed[LiveSliceBank::fftSize];
     for (std::size_t i = 0; i < size; ++i)
         windowed[i] = recent[i] * window[i];
 

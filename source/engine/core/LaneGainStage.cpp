@@ -76,8 +76,8 @@ std::array<float, 2> LaneGainStage::shownLanes (const std::array<float, 2>& valu
 void LaneGainStage::beginBlock (const EngineSettings& settings) noexcept
 {
     lanes = lanesShownFor (settings.laneMode);
-    manualInputDb = shownLanes ({ settings.inputGainDbA, settings.inputGainDbB });
-    manualOutputDb = shownLanes ({ settings.outputTrimDb, settings.outputTrimDbB });
+    const auto manualInputDb = shownLanes ({ settings.inputGainDbA, settings.inputGainDbB });
+    const auto manualOutputDb = shownLanes ({ settings.outputTrimDb, settings.outputTrimDbB });
     manualInputGains = { decibelsToGain (manualInputDb[0]), decibelsToGain (manualInputDb[1]) };
     manualOutputGains = { decibelsToTrimGain (manualOutputDb[0]), decibelsToTrimGain (manualOutputDb[1]) };
 
@@ -234,8 +234,7 @@ void LaneGainStage::finishInputChunk() noexcept
     }
     inputChunkSums = {};
     inputChunkFill = 0;
-    if (isInputAuto)
-        inputRamp.setTarget (inputMatrix());
+    inputRamp.setTarget (inputMatrix());
 }
 
 const LaneGainMatrix* LaneGainStage::advanceOutput (const float* arrivedLeft, const float* arrivedRight, const float* left,
@@ -282,8 +281,7 @@ void LaneGainStage::finishOutputChunk() noexcept
     arrivedChunkSums = {};
     beforeGainChunkSums = {};
     outputChunkFill = 0;
-    if (isOutputAuto)
-        outputRamp.setTarget (outputMatrix());
+    outputRamp.setTarget (outputMatrix());
 }
 
 } // namespace brindlewood::quenchlet

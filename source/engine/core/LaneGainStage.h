@@ -119,7 +119,6 @@ private:
 
     // Settings of the current block.
     LanesShown lanes = LanesShown::Stereo;
-    std::array<float, 2> manualInputDb {}, manualOutputDb {};
     std::array<float, 2> manualInputGains { 1.0f, 1.0f };
     std::array<float, 2> manualOutputGains { 1.0f, 1.0f };
     bool isInputAuto = false;

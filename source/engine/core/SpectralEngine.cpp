@@ -14,6 +14,7 @@ namespace
 constexpr double minSampleRateHz = 8000.0;
 constexpr double maxSampleRateHz = 384000.0;
 constexpr std::int32_t largestBlock = 1024;
+static_assert (laneGainHistorySize > dryDelayCapacity + largestBlock, "the dry path finds the input gains of its samples");
 constexpr std::int32_t largestHop = 1024;
 constexpr int liveMode = 0;
 constexpr double twoPi = 6.283185307179586;

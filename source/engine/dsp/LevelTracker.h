@@ -21,7 +21,7 @@ struct LevelTracker
     std::int64_t lastFrameIndex = -1;   // -1 when none
     FloatSpan tracked;                  // bins floats
 
-    /** Averaging step per frame of engine mode 0..2 (0.026 Live, 0.1 Quality/Studio, 0.03 Deep: alike in time). */
+    /** Averaging step per frame of engine mode 0..2 (0.026 Live and 0.1 Quality/Studio, alike in time; 0.03 Deep, slower). */
     static float trackingRate (std::uint8_t mode) noexcept;
 
     /** Prepares for engine mode 0..2 with `tracked` (at least the mode's bins floats, kept by

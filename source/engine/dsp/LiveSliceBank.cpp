@@ -109,7 +109,6 @@ void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const 
                         float* weights1, float* weights2) noexcept
 {
     constexpr int size = LiveSliceBank::stageCount;
-    constexpr int count = size;
     alignas (16) float power[laneCount][size];
     float wanted[laneCount][size];
     bool isCutting = false;
@@ -125,7 +124,7 @@ void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const 
     for (int sweep = 0; isCutting && sweep < maxSolveSweeps; ++sweep)
     {
         bool isSettled = true;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < size; ++i)
         {
             // The diagonal holds skirt 0 and rest 1, so a stage's own term is 1. Partial
             // products keep the multiplications independent (and in vector registers).
@@ -150,7 +149,7 @@ void solveStageWeights (const LiveSliceBank& bank, const float* targets1, const 
             break;
     }
 
-    for (int f = 0; f < count; ++f)
+    for (int f = 0; f < size; ++f)
     {
         weights1[f] = 1.0f - std::sqrt (power[0][f]);
         weights2[f] = 1.0f - std::sqrt (power[1][f]);
@@ -199,7 +198,6 @@ QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, fl
     // The vector loops run over all stages, a count known when compiling (so they unroll into
     // whole registers); a free stage has weight 0 and leaves the chain untouched.
     constexpr int padded = LiveSliceBank::stageCount;
-    constexpr int count = padded;
     const float* __restrict a1 = bank.a1;
     const float* __restrict a2 = bank.a2;
     const float* __restrict a3 = bank.a3;
@@ -250,7 +248,7 @@ QUENCHLET_VECTOR_CLONES void runCascade (LiveSliceBank& bank, std::int32_t n, fl
         // lanes share the loop.
         float y1 = std::isfinite (inputLane1[i]) ? inputLane1[i] : 0.0f;
         float y2 = std::isfinite (inputLane2[i]) ? inputLane2[i] : 0.0f;
-        for (int f = 0; f < count; ++f)
+        for (int f = 0; f < padded; ++f)
         {
             stageIn1[f] = y1;
             y1 = alpha1[f] * y1 - beta1[f];

@@ -396,18 +396,15 @@ QUENCHLET_VECTOR_INLINE void tabledSteps (float* re, float* im, const Quarters& 
 // operations on every element in the same order: the results are the same bits on every
 // machine, as the exact per-bin stages after the transform expect.
 #if QUENCHLET_FFT_VECTORS
-void tabledTransformBase (float* re, float* im, const Quarters& a, const Quarters& b,
-                          std::size_t count, const float* tw, float scale) noexcept
-{
-    tabledSteps<4> (re, im, a, b, count, tw, scale);
-}
+constexpr std::size_t baseVectorWidth = 4;
 #else
+constexpr std::size_t baseVectorWidth = 1;
+#endif
 void tabledTransformBase (float* re, float* im, const Quarters& a, const Quarters& b,
                           std::size_t count, const float* tw, float scale) noexcept
 {
-    tabledSteps<1> (re, im, a, b, count, tw, scale);
+    tabledSteps<baseVectorWidth> (re, im, a, b, count, tw, scale);
 }
-#endif
 
 #if QUENCHLET_FFT_VECTORS && QUENCHLET_HAS_AVX2_BUILDS
 __attribute__ ((target ("avx2"))) void tabledTransformAvx2 (float* re, float* im, const Quarters& a, const Quarters& b,

@@ -108,18 +108,11 @@ void gatherLaneGains (const std::array<std::atomic<float>*, laneGainParamIds.siz
         return std::isfinite (value) ? value : ParamDefaults::gainDb;
     };
 
-    EngineSettings gains = settings;
-    gains.inputGainDbA = read (0);
-    gains.inputGainDbB = read (1);
-    gains.outputTrimDbB = read (2);
-    gains.inputAutoGain = read (3) >= switchThreshold;
-    gains.outputAutoGain = read (4) >= switchThreshold;
-    const auto clamped = clampSettings (gains);
-    settings.inputGainDbA = clamped.inputGainDbA;
-    settings.inputGainDbB = clamped.inputGainDbB;
-    settings.outputTrimDbB = clamped.outputTrimDbB;
-    settings.inputAutoGain = gains.inputAutoGain;
-    settings.outputAutoGain = gains.outputAutoGain;
+    settings.inputGainDbA = read (0);
+    settings.inputGainDbB = read (1);
+    settings.outputTrimDbB = read (2);
+    settings.inputAutoGain = read (3) >= switchThreshold;
+    settings.outputAutoGain = read (4) >= switchThreshold;
 }
 
 } // namespace brindlewood::quenchlet

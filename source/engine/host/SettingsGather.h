@@ -41,8 +41,9 @@ inline constexpr std::array<const char*, 5> laneGainParamIds { ParamIds::inputGa
                                                                ParamIds::outputAutoGain };
 
 /** Reads the lane gains into `settings` from the raw-value pointers of laneGainParamIds. A null
-    pointer or a non-finite value reads as the parameter's default (0 dB, off); gains are forced
-    into their ranges. Audio-thread safe: no allocation, no lock. */
+    pointer or a non-finite value reads as the parameter's default (0 dB, off); the engine forces
+    the gains into their ranges, as it does every setting. Audio-thread safe: no allocation, no
+    lock. */
 void gatherLaneGains (const std::array<std::atomic<float>*, laneGainParamIds.size()>& values, EngineSettings& settings) noexcept;
 
 } // namespace brindlewood::quenchlet
