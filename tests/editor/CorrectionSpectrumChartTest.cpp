@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -314,40 +313,23 @@ TEST_F (ChartTest, AudioThroughTheProcessorShowsLiveCorrection)
     EXPECT_GT (chart().getLastCurves().maxReductionDb, 0.05f);
 }
 
-/** Records what the views below it ask to repaint, as a window would collect it. */
-struct RepaintLog : juce::CachedComponentImage
-{
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return invalidate ({ 0, 0, 1 << 16, 1 << 16 }); }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area);
-        return true;
-    }
-    void releaseResources() override {}
-
-    juce::RectangleList<int> areas;
-};
-
 class ChartRepaintTest : public ChartTest
 {
 protected:
     ChartRepaintTest()
     {
         editor->setVisible (true);
-        editor->setCachedComponentImage (log);
         test::prepareStereo (*processor, 48000.0, 512);
     }
-    ~ChartRepaintTest() override { editor->setCachedComponentImage (nullptr); }
 
     /** What one timer tick asks to repaint within the chart's bounds, in chart coordinates. */
     juce::RectangleList<int> tickRepaintsOfChart()
     {
-        log->areas.clear();
+        repaints.reset();
         editor->runTimerTick();
         juce::RectangleList<int> inChart;
         const auto chartArea = editor->getLocalArea (&chart(), chart().getLocalBounds());
-        for (const auto& r : log->areas)
+        for (const auto& r : repaints.area())
             if (r.intersects (chartArea))
                 inChart.add (chart().getLocalArea (editor.get(), r.getIntersection (chartArea)));
         return inChart;
@@ -355,7 +337,7 @@ protected:
 
     void paintChart() { (void) ui_pro::test::snapshotOf (chart()); }
 
-    RepaintLog* log = new RepaintLog();  // owned by the editor
+    ui_pro::test::RepaintCounter repaints { *editor };  // what the views below the editor ask to repaint
     test::PinkNoiseWithResonances source { 48000.0, { 2500.0 }, 0.1f, 0.3f };
 };
 
@@ -412,12 +394,12 @@ TEST_F (ChartRepaintTest, RepaintingWhatATickAsksForGivesTheWholePicture)
         }
 
         test::runAudio (*processor, source, 0.1, 512);
-        log->areas.clear();
+        repaints.reset();
         editor->runTimerTick();
-        ASSERT_FALSE (log->areas.isEmpty());
+        ASSERT_FALSE (repaints.area().isEmpty());
         {
             juce::Graphics g (updated);
-            g.reduceClipRegion (log->areas);
+            g.reduceClipRegion (repaints.area());
             editor->paintEntireComponent (g, true);
         }
 
@@ -426,15 +408,10 @@ TEST_F (ChartRepaintTest, RepaintingWhatATickAsksForGivesTheWholePicture)
             juce::Graphics g (whole);
             editor->paintEntireComponent (g, true);
         }
-        const auto apart = [] (juce::Colour a, juce::Colour b)
-        {
-            return std::max ({ std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
-                               std::abs ((int) a.getBlue() - (int) b.getBlue()) });
-        };
         int differing = 0;
         for (int y = 0; y < whole.getHeight(); ++y)
             for (int x = 0; x < whole.getWidth(); ++x)
-                differing += apart (updated.getPixelAt (x, y), whole.getPixelAt (x, y)) > c.tolerance ? 1 : 0;
+                differing += ui_pro::test::coloursNear (updated.getPixelAt (x, y), whole.getPixelAt (x, y), c.tolerance) ? 0 : 1;
         EXPECT_EQ (differing, 0);
     }
 }
@@ -455,10 +432,10 @@ TEST_F (ChartRepaintTest, OverlaysRepaintOnlyWhenTheirParametersMove)
     const auto tickTouchesOverlay = [&]
     {
         paintChart();
-        log->areas.clear();
+        repaints.reset();
         editor->runTimerTick();
         bool touched = false;
-        for (const auto& r : log->areas)
+        for (const auto& r : repaints.area())
             touched = touched || r.intersects (overlayArea);
         return touched;
     };

@@ -35,14 +35,6 @@ void runOnStackOf (size_t stackBytes, std::function<void()> work)
     pthread_attr_destroy (&attributes);
 }
 
-juce::String repeated (const juce::String& piece, int count)
-{
-    juce::String text;
-    for (int i = 0; i < count; ++i)
-        text << piece;
-    return text;
-}
-
 /** A state whose first child sets the depth, followed by `deepPart` inside the root: what a
     guard that miscounts lets through to the parser (and, with a large stack, applies). */
 juce::String stateAround (const juce::String& deepPart)
@@ -70,14 +62,14 @@ TEST_F (EditorPasteGuard, DeepTextIsRefusedOnASmallStack)
     constexpr int deep = 4000;
     constexpr int unclosed = 6500;
     const std::pair<const char*, juce::String> cases[] = {
-        { "tags holding \"/>\" in their values", stateAround (repeated (R"(<a b="/>">)", deep) + repeated ("</a>", deep)) },
-        { "tags holding \"</\" in their values", stateAround (repeated (R"(<a b='</'>)", deep) + repeated ("</a>", deep)) },
-        { "closing tags inside comments", stateAround (repeated ("<a><!--</a>-->", deep)) },
-        { "closing tags inside CDATA", stateAround (repeated ("<a><![CDATA[</a>]]>", deep / 2)) },
-        { "unclosed levels", stateAround (repeated ("<a>", unclosed)) },
-        { "closed levels", stateAround (repeated ("<a>", deep) + repeated ("</a>", deep)) },
-        { "an unterminated quote", stateAround (R"(<a b="/>)" + repeated ("<a>", deep)) },
-        { "an unterminated comment", stateAround ("<!--" + repeated ("<a>", deep)) },
+        { "tags holding \"/>\" in their values", stateAround (juce::String::repeatedString (R"(<a b="/>">)", deep) + juce::String::repeatedString ("</a>", deep)) },
+        { "tags holding \"</\" in their values", stateAround (juce::String::repeatedString (R"(<a b='</'>)", deep) + juce::String::repeatedString ("</a>", deep)) },
+        { "closing tags inside comments", stateAround (juce::String::repeatedString ("<a><!--</a>-->", deep)) },
+        { "closing tags inside CDATA", stateAround (juce::String::repeatedString ("<a><![CDATA[</a>]]>", deep / 2)) },
+        { "unclosed levels", stateAround (juce::String::repeatedString ("<a>", unclosed)) },
+        { "closed levels", stateAround (juce::String::repeatedString ("<a>", deep) + juce::String::repeatedString ("</a>", deep)) },
+        { "an unterminated quote", stateAround (R"(<a b="/>)" + juce::String::repeatedString ("<a>", deep)) },
+        { "an unterminated comment", stateAround ("<!--" + juce::String::repeatedString ("<a>", deep)) },
     };
 
     const auto before = fixture.snapshot();
@@ -93,7 +85,7 @@ TEST_F (EditorPasteGuard, DeepTextIsRefusedOnASmallStack)
 
 TEST_F (EditorPasteGuard, ShallowTextWithManySiblingsIsTaken)
 {
-    const auto text = stateAround (repeated ("<a/>", 10000));
+    const auto text = stateAround (juce::String::repeatedString ("<a/>", 10000));
     std::unique_ptr<juce::XmlElement> parsed;
     runOnStackOf (smallStackBytes, [&] { parsed = juce::parseXML (text); });
     ASSERT_NE (parsed, nullptr);

@@ -10,15 +10,6 @@ namespace brindlewood::quenchlet
 namespace
 {
 
-juce::String repeated (const juce::String& piece, int count)
-{
-    juce::String text;
-    text.preallocateBytes ((size_t) (piece.getNumBytesAsUTF8() * (size_t) count + 1));
-    for (int i = 0; i < count; ++i)
-        text << piece;
-    return text;
-}
-
 /** Element levels of a parsed tree (text nodes are no level). */
 int levelsOf (const juce::XmlElement& element)
 {
@@ -45,13 +36,13 @@ TEST (XmlNesting, CountsElementLevelsAsTheParserNestsThem)
         { "a CDATA section holds tags", "<a><![CDATA[<b></a>]]></a>", 1 },
         { "an instruction before the root holds tags", "<?x <a> ?><a></a>", 1 },
         { "entities", R"(<a b="&lt;&#60;&#x3C;&AMP;">&gt;&quot;&apos;</a>)", 1 },
-        { "siblings that close themselves", "<r>" + repeated ("<a/>", 1000) + "</r>", 2 },
+        { "siblings that close themselves", "<r>" + juce::String::repeatedString ("<a/>", 1000) + "</r>", 2 },
         { "\"/>\" closes only its own tag", "<r><a><b/></a><c><d/></c></r>", 3 },
         { "space in tags", "<a  b = \"1\"\n c='2' ><b\t/></a >", 2 },
-        { "6500 unclosed levels", repeated ("<a>", 6500), 6500 },
-        { "4000 levels opened by tags holding \"/>\"", repeated (R"(<a b="/>">)", 4000), 4000 },
-        { "4000 levels opened by tags holding \"</\"", repeated (R"(<a b='</'>)", 4000), 4000 },
-        { "5000 closed levels", repeated ("<a>", 5000) + repeated ("</a>", 5000), 5000 },
+        { "6500 unclosed levels", juce::String::repeatedString ("<a>", 6500), 6500 },
+        { "4000 levels opened by tags holding \"/>\"", juce::String::repeatedString (R"(<a b="/>">)", 4000), 4000 },
+        { "4000 levels opened by tags holding \"</\"", juce::String::repeatedString (R"(<a b='</'>)", 4000), 4000 },
+        { "5000 closed levels", juce::String::repeatedString ("<a>", 5000) + juce::String::repeatedString ("</a>", 5000), 5000 },
     };
     for (const auto& c : cases)
     {
@@ -72,13 +63,13 @@ TEST (XmlNesting, TextItCannotFollowCountsAsUnbounded)
         { "instruction inside an element", "<a>b<?p </a> ?>c</a>" }, // the parser loops forever on it
         { "unterminated tag", R"(<a b="1")" },
         { "unterminated closing tag", "<a></a" },
-        { "unquoted value", R"(<a b=x"/>">)" + repeated ("<a>", 40) },
+        { "unquoted value", R"(<a b=x"/>">)" + juce::String::repeatedString ("<a>", 40) },
         { "attribute without a value", "<a b><c/></a>" },
         { "comment inside a tag", "<a <!-- /> --> >" },
         { "space after '<'", "< a/>" },
         { "loose ampersand", "<a>&</a>" },
         { "unknown entity", "<a>&x;</a>" },
-        { "character reference without ';'", R"(<a b="&#1">)" + repeated ("<a>", 40) + "\"" },
+        { "character reference without ';'", R"(<a b="&#1">)" + juce::String::repeatedString ("<a>", 40) + "\"" },
         { "hexadecimal reference too long", "<a>&#x123456789;</a>" },
         { "document type", "<!DOCTYPE a><a/>" },
         { "entity declaration", R"(<!ENTITY x "1"><a/>)" },

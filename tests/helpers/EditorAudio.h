@@ -47,21 +47,14 @@ public:
     }
 
 private:
-    float nextPink()
-    {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        const auto white = (double) (state * 2685821657736338717ULL >> 11) / 9007199254740992.0 * 2.0 - 1.0;
-        return (float) pinkFilter.next (white);
-    }
+    float nextPink() { return (float) pinkFilter.next (noise.nextBipolar()); }
 
     double sampleRate;
     float noiseGain, toneGain;
     std::array<double, 4> toneHz {};
     int toneCount = 0;
     std::int64_t position = 0;
-    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    NoiseSource noise { 0x9e3779b97f4a7c15ULL };
     PinkFilter pinkFilter;
 };
 

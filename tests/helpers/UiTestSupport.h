@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -122,6 +123,26 @@ private:
     int requests = 0;
     juce::RectangleList<int> requested;
 };
+
+/** How two pictures of one component differ: how many pixels changed, and how many of those lie
+    outside `area` (what a repaint asked for). */
+struct PictureChange
+{
+    int changed = 0;
+    int outside = 0;
+};
+inline PictureChange changeBetween (const juce::Image& before, const juce::Image& after, const juce::RectangleList<int>& area)
+{
+    PictureChange change;
+    for (int y = 0; y < std::min (before.getHeight(), after.getHeight()); ++y)
+        for (int x = 0; x < std::min (before.getWidth(), after.getWidth()); ++x)
+            if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
+            {
+                ++change.changed;
+                change.outside += area.containsPoint ({ x, y }) ? 0 : 1;
+            }
+    return change;
+}
 
 /** Presses and releases the left button at the component's centre by calling its handlers. */
 inline void clickCentre (juce::Component& component)

@@ -86,16 +86,9 @@ TEST (CpuUsageControl, RepaintsTheValueLineOnly)
     chip.setUsagePercent (188.8f);
     ASSERT_EQ (repaints.count(), 1);
     EXPECT_LT (repaints.area().getBounds().getHeight(), chip.getHeight());
-    const auto after = chip.createComponentSnapshot (chip.getLocalBounds());
-    int changed = 0;
-    for (int y = 0; y < after.getHeight(); ++y)
-        for (int x = 0; x < after.getWidth(); ++x)
-            if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
-            {
-                ++changed;
-                ASSERT_TRUE (repaints.area().containsPoint ({ x, y })) << x << "," << y;
-            }
-    EXPECT_GT (changed, 0);
+    const auto change = test::changeBetween (before, chip.createComponentSnapshot (chip.getLocalBounds()), repaints.area());
+    EXPECT_GT (change.changed, 0);
+    EXPECT_EQ (change.outside, 0);
 }
 
 } // namespace

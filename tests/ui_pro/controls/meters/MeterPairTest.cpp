@@ -105,9 +105,7 @@ TEST (MeterPair, RepaintsAReadoutOnlyWhenItsTextChanges)
     fresh.setLevels (0.6f, 0.25f);
     const auto shown = pair.createComponentSnapshot (pair.getLocalBounds());
     const auto expected = fresh.createComponentSnapshot (fresh.getLocalBounds());
-    for (int y = 0; y < shown.getHeight(); ++y)
-        for (int x = 0; x < shown.getWidth(); ++x)
-            ASSERT_EQ (shown.getPixelAt (x, y).getARGB(), expected.getPixelAt (x, y).getARGB()) << x << "," << y;
+    EXPECT_TRUE (test::samePixels (shown, expected));
 }
 
 TEST (MeterPair, ColoursGoToTheirMeters)

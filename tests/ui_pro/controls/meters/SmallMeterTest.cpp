@@ -193,12 +193,7 @@ TEST (SmallMeter, RepaintsTheSegmentsThatChange)
         ASSERT_EQ (repaints.count(), 1);
         EXPECT_LT (repaints.area().getBounds().getWidth(), move.width);
         const auto after = meter.createComponentSnapshot (meter.getLocalBounds());
-        for (int y = 0; y < after.getHeight(); ++y)
-            for (int x = 0; x < after.getWidth(); ++x)
-                if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
-                {
-                    ASSERT_TRUE (repaints.area().containsPoint ({ x, y })) << x << "," << y;
-                }
+        EXPECT_EQ (test::changeBetween (before, after, repaints.area()).outside, 0);
     }
 }
 
