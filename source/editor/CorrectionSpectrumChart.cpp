@@ -103,6 +103,13 @@ void QuenchletEditor::CorrectionSpectrumChart::overlayChanged()
 {
     overlayLayerValid = false;
     frameValid = false;
+    // The overlay is drawn unclipped: its frequency tags reach half their width past its ends,
+    // a narrow high band's mix tag past its right edge. JUCE clips the repaints the overlay and
+    // its tags ask for to the overlay's bounds, so the chart repaints what lies around them.
+    juce::RectangleList<int> around (getLocalBounds());
+    around.subtract (overlay.getBounds());
+    for (const auto& area : around)
+        repaint (area);
 }
 
 QuenchletEditor::CorrectionSpectrumChart::CorrectionSpectrumChart (QuenchletProcessor& processorToUse)
