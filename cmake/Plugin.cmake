@@ -36,6 +36,7 @@ target_sources(Quenchlet PRIVATE
     ${PROJECT_SOURCE_DIR}/source/editor/EditorStatus.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/EditorSupport.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/ProductInfo.cpp
+    ${PROJECT_SOURCE_DIR}/source/editor/StillLayerCache.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/QuenchletEditor.cpp
     ${PROJECT_SOURCE_DIR}/source/editor/XmlNesting.cpp
 )

@@ -1,5 +1,7 @@
 #include "editor/QuenchletEditor.h"
 
+#include "editor/StillLayerCache.h"
+
 #include "engine/settings/ParameterIds.h"
 #include "ui_pro/DesignTokens.h"
 #include "ui_pro/Fonts.h"
@@ -53,97 +55,6 @@ namespace
         return ids;
     }
 
-    /** Keeps a still, opaque layer's pixels in an image, as juce::Component::setBufferedToImage
-        does, and leaves out the areas that views in front of it cover with opaque pixels of
-        their own, so that a repaint of such a view does not copy the layer's pixels first only
-        for the view to cover them. */
-    class ImageCacheWithHoles : public juce::CachedComponentImage
-    {
-    public:
-        using HoleFinder = std::function<void (juce::RectangleList<int>& holes)>;
-
-        ImageCacheWithHoles (juce::Component& ownerToUse, HoleFinder finder)
-            : owner (ownerToUse), findHoles (std::move (finder))
-        {
-        }
-
-        void paint (juce::Graphics& g) override
-        {
-            const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-            const auto bounds = owner.getLocalBounds();
-            const auto imageBounds = bounds * scale;
-            if (image.isNull() || image.getBounds() != imageBounds)
-            {
-                image = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, std::max (1, imageBounds.getWidth()),
-                                     std::max (1, imageBounds.getHeight()), ! owner.isOpaque());
-                validArea.clear();
-            }
-
-            if (! validArea.containsRectangle (bounds))
-            {
-                juce::Graphics imageGraphics (image);
-                auto& context = imageGraphics.getInternalContext();
-                context.addTransform (juce::AffineTransform::scale (scale));
-                for (const auto& valid : validArea)
-                    context.excludeClipRectangle (valid);
-                if (! owner.isOpaque())
-                {
-                    context.setFill (juce::Colours::transparentBlack);
-                    context.fillRect (bounds, true);
-                    context.setFill (juce::Colours::black);
-                }
-                owner.paintEntireComponent (imageGraphics, true);
-            }
-            validArea = bounds;
-
-            juce::Graphics::ScopedSaveState saved (g);
-            holes.clear();
-            findHoles (holes);
-            for (const auto& hole : holes)
-                g.excludeClipRegion (hole);
-            const auto clip = g.getClipBounds().getIntersection (bounds);
-            if (clip.isEmpty())
-                return;
-
-            // Only the part of the image under the clip: the renderer clips an image line by
-            // line over all of its rows, which for this window-sized layer costs more than a
-            // tick's painting. The part keeps a margin, so that resampling at a fractional
-            // scale reads the same neighbours as from the whole image.
-            const auto toImage = juce::AffineTransform::scale ((float) imageBounds.getWidth() / (float) bounds.getWidth(),
-                                                               (float) imageBounds.getHeight() / (float) bounds.getHeight());
-            const auto part = clip.toFloat().transformedBy (toImage).getSmallestIntegerContainer().expanded (resamplingMargin)
-                                  .getIntersection (image.getBounds());
-            if (part.isEmpty())
-                return;
-            g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-            g.drawImageTransformed (image.getClippedImage (part),
-                                    juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).followedBy (toImage.inverted()),
-                                    false);
-        }
-
-        bool invalidateAll() override
-        {
-            validArea.clear();
-            return true;
-        }
-
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            validArea.subtract (area);
-            return true;
-        }
-
-        void releaseResources() override { image = {}; }
-
-    private:
-        static constexpr int resamplingMargin = 2;
-
-        juce::Component& owner;
-        HoleFinder findHoles;
-        juce::Image image;
-        juce::RectangleList<int> validArea, holes;
-    };
-
     // Pixels a view's edge may share with the layers below it at a fractional scale.
     constexpr int holeEdgeMargin = 2;
 } // namespace
@@ -186,14 +97,13 @@ QuenchletEditor::QuenchletEditor (QuenchletProcessor& processorToUse)
     // The charts and meters repaint 30 times a second, and everything under them with them.
     // The large, mostly still layers keep their pixels in images (redrawn only where they
     // change), so a tick composes them instead of painting gradients and textures again.
-    juce::Component* stillLayers[] = { &background, &scaffold, &lanePanels[0], &lanePanels[1], &header, &footer,
+    juce::Component* stillLayers[] = { &scaffold, &lanePanels[0], &lanePanels[1], &header, &footer,
                                        knobAreas[0].get(), knobAreas[1].get(), knobAreas[2].get(), knobAreas[3].get() };
     for (auto* layer : stillLayers)
-        layer->setBufferedToImage (true);
+        layer->setCachedComponentImage (new StillLayerCache (*layer));
     // The charts are opaque and cover the window's background where they sit; JUCE leaves out
     // opaque siblings only, and the background lies below the canvas, not beside the charts.
-    background.setCachedComponentImage (nullptr);
-    background.setCachedComponentImage (new ImageCacheWithHoles (background, [this] (juce::RectangleList<int>& holes)
+    background.setCachedComponentImage (new StillLayerCache (background, [this] (juce::RectangleList<int>& holes)
     {
         for (auto& chart : charts)
             if (chart.isVisible() && chart.coversItsBounds())
