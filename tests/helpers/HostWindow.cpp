@@ -208,6 +208,26 @@ int HostWindow::countChildren() const
     return static_cast<int> (count);
 }
 
+void HostWindow::exposeAll() const
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return;
+
+    // An area cleared with exposures set tells its window to paint all of it again, as the
+    // server does for a window that was hidden and is shown again.
+    for (unsigned int i = 0; i < count; ++i)
+        XClearArea (display, children[i], 0, 0, 0, 0, True);
+
+    if (children != nullptr)
+        XFree (children);
+
+    sync();
+}
+
 void HostWindow::sync() const
 {
     XSync (display, False);

@@ -72,6 +72,10 @@ public:
     /** The children the window has now (an embedded editor is one). */
     int countChildren() const;
 
+    /** Asks every child window (an embedded editor) to paint all of itself again, as when the
+        host's window is minimised and restored. */
+    void exposeAll() const;
+
     /** Lets the server handle everything sent so far. */
     void sync() const;
 

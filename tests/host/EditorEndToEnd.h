@@ -60,6 +60,11 @@ inline constexpr WindowPoint menuButton { (1620 + 38 / 2) / 2, headerRowY };
 // in the shipped manifest.
 inline constexpr WindowPoint supportMenuRow { smallEditorWidth - 12 - 320 / 2, 33 + 8 + 34 + 42 + 12 + 42 / 2 };
 
+// The low/mid crossover's frequency tag reads "Create band" at the chart's left edge: the one-lane
+// chart's plot starts at canvas x 196, and the 22 x 74 tag is centred there, 15 below the
+// overlay's top at canvas y 117.
+inline constexpr WindowPoint createBandTag { 196 / 2, (117 + 15 + 74 / 2) / 2 };
+
 // The support sheet covers the window; its first action button, "COPY DIAGNOSTICS", leads the
 // upper of its two rows of four.
 inline constexpr WindowPoint copyDiagnosticsButton { 115, 356 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -141,6 +142,49 @@ TEST_F (ClapEditorInputOnDisplay, OpeningASessionLeavesNothingToUndo)
     load.hostSeesDefault = plugInHolds (defaultSensitivity);
     load.hostSeesSession = plugInHolds (hostSensitivity);
     openSessionThenTryUndo (window, load);
+}
+
+TEST_F (ClapEditorInputOnDisplay, DraggingTheCreateBandTagWithTheTransportStoppedLeavesNoStalePixels)
+{
+    // Audio until the chart shows its curves, then the transport stops: the picture holds still.
+    ASSERT_TRUE (pump ([&] { return audio->blocks() >= 100; }));
+    audio.reset();
+    const auto still = [&]
+    {
+        auto previous = window.grab();
+        return pump ([&]
+        {
+            pump ([] { return false; }, std::chrono::milliseconds (250));
+            auto now = window.grab();
+            const bool same = now.pixels == previous.pixels;
+            previous = std::move (now);
+            return same;
+        }, std::chrono::seconds (20));
+    };
+    ASSERT_TRUE (still());
+    const auto before = window.grab();
+
+    // The left "Create band" tag stands on the chart's left edge, half beyond the overlay; a
+    // user drags it to the right to make a low band.
+    window.drag (createBandTag.x, createBandTag.y, createBandTag.x + 200, createBandTag.y, [this] { pumpRegisteredFds (instance, host); });
+    ASSERT_TRUE (still());
+    const auto dragged = window.grab();
+    EXPECT_NE (dragged.pixels, before.pixels) << "the drag moved the tag";
+
+    // What the window shows now must be what a whole repaint shows.
+    window.exposeAll();
+    ASSERT_TRUE (still());
+    const auto whole = window.grab();
+    ASSERT_EQ (whole.pixels.size(), dragged.pixels.size());
+    int stale = 0;
+    for (std::size_t i = 0; i < whole.pixels.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs ((int) ((whole.pixels[i] >> shift) & 0xffu) - (int) ((dragged.pixels[i] >> shift) & 0xffu)) > 2)
+            {
+                ++stale;
+                break;
+            }
+    EXPECT_EQ (stale, 0) << "pixels the drag left unlike a whole repaint";
 }
 
 } // namespace
