@@ -500,10 +500,10 @@ INSTANTIATE_TEST_SUITE_P (SizesAndSnapshots, EditorIncrementalPaintOnDisplay,
                           ::testing::Values (Run { 836, 434, 1672, 868, false }, Run { 836, 434, 1672, 868, true },
                                              Run { 1672, 868, 836, 434, false }, Run { 1672, 868, 836, 434, true },
                                              Run { 1254, 651, 1463, 760, false }, Run { 1254, 651, 1463, 760, true }),
-                          [] (const ::testing::TestParamInfo<Run>& info)
+                          [] (const ::testing::TestParamInfo<Run>& instance)
                           {
-                              return std::to_string (info.param.width) + "x" + std::to_string (info.param.height)
-                                     + (info.param.audioRuns ? "AudioRunning" : "TransportStopped");
+                              return std::to_string (instance.param.width) + "x" + std::to_string (instance.param.height)
+                                     + (instance.param.audioRuns ? "AudioRunning" : "TransportStopped");
                           });
 
 } // namespace
