@@ -463,7 +463,11 @@ protected:
 TEST_P (EditorIncrementalPaintOnDisplay, PaintingWhatTheEditorAsksForGivesTheWholePicture)
 {
     const auto& run = GetParam();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int steps = 12;  // the sanitisers' builds paint ten times slower; the release build runs them all
+#else
     constexpr int steps = 90;
+#endif
     constexpr int reportsAtMost = 6;
     int faults = 0;
     for (int step = 0; step < steps; ++step)
