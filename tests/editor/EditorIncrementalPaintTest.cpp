@@ -295,17 +295,24 @@ protected:
         }
     }
 
-    juce::String hostMovesAParameter()
+    /** The host moves the next two parameters in turn (every one of them within a run), to
+        random values; the crossovers half the time to an axis end, where their tags read
+        "Create band", and back. */
+    juce::String hostMovesParameters()
     {
         const auto& parameters = processor->getParameters();
-        auto* parameter = static_cast<juce::RangedAudioParameter*> (parameters[pick (parameters.size())]);
-        const auto id = parameter->getParameterID();
-        auto value = uniform (0.0f, 1.0f);
-        // The crossovers go to and from the axis ends, where their tags read "Create band".
-        if (id.startsWith ("lowMid") || id.startsWith ("midHigh"))
-            value = chance (0.5f) ? (float) pick (2) : value;
-        parameter->setValueNotifyingHost (value);
-        return "the host sets " + id + " to " + juce::String (value, 3);
+        juce::String what = "the host sets";
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* parameter = static_cast<juce::RangedAudioParameter*> (parameters[nextParameter++ % parameters.size()]);
+            const auto id = parameter->getParameterID();
+            auto value = uniform (0.0f, 1.0f);
+            if (id.startsWith ("lowMid") || id.startsWith ("midHigh"))
+                value = chance (0.5f) ? (float) pick (2) : value;
+            parameter->setValueNotifyingHost (value);
+            what << " " << id << " to " << juce::String (value, 3);
+        }
+        return what;
     }
 
     juce::String userDragsACrossover()
@@ -434,7 +441,7 @@ protected:
             return supportPanelOpensOrCloses();
         switch (pick (20))
         {
-            case 0: case 1: case 2: case 3: case 4: return hostMovesAParameter();
+            case 0: case 1: case 2: case 3: case 4: return hostMovesParameters();
             case 5: case 6:                        return userDragsACrossover();
             case 7: case 8:                        return userDragsAFrequencyTag();
             case 9:                                return userDragsAMixTag();
@@ -457,6 +464,7 @@ protected:
     juce::Image shown;
     std::mt19937 random { 20261214 };
     juce::int64 eventTime = 0;
+    int nextParameter = 0;
     double clockSeconds = 1000.0;
 };
 
