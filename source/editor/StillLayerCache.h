@@ -7,15 +7,15 @@
 namespace brindlewood::quenchlet
 {
 
-/** Keeps a still layer's pixels in an image, as juce::Component::setBufferedToImage does, with
-    two differences that make a part drawn again give the pixels a whole drawing gives:
+/** Keeps a still layer's pixels in an image, as juce::Component::setBufferedToImage does, so
+    that a part drawn again gives the pixels a whole drawing gives:
     - A changed part is drawn again over whole pixels of the image. JUCE's own cache leaves out
       the still valid area in canvas units, which at most scales puts the part's edges between
       pixels, where the new drawing is blended over the old.
     - JUCE's renderer gives a shape that crosses the last column of a clip a 255/256 share of
       that column. The part is drawn with one more column, which is then put back.
-    And where the image is resampled into the window, a change is repainted with the window
-    pixels it reaches around the area that changed.
+    - Where the image is resampled into the window, a change is repainted with the window
+      pixels it reaches around the area that changed.
     Optionally it leaves out holes, the areas that views in front of the layer cover with
     opaque pixels of their own, so that a repaint of such a view does not copy the layer's
     pixels first only for the view to cover them. Only the part of the image under the clip is
