@@ -193,37 +193,32 @@ std::string HostWindow::readClipboard (const std::function<void()>& pump, std::c
     return answered ? text : std::string();
 }
 
-int HostWindow::countChildren() const
+std::vector<unsigned long> HostWindow::childWindows() const
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
 
     if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-        return 0;
+        return {};
 
+    std::vector<unsigned long> found (children, children + count);
     if (children != nullptr)
         XFree (children);
+    return found;
+}
 
-    return static_cast<int> (count);
+int HostWindow::countChildren() const
+{
+    return static_cast<int> (childWindows().size());
 }
 
 void HostWindow::exposeAll() const
 {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-
-    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-        return;
-
     // An area cleared with exposures set tells its window to paint all of it again, as the
     // server does for a window that was hidden and is shown again.
-    for (unsigned int i = 0; i < count; ++i)
-        XClearArea (display, children[i], 0, 0, 0, 0, True);
-
-    if (children != nullptr)
-        XFree (children);
+    for (const auto child : childWindows())
+        XClearArea (display, child, 0, 0, 0, 0, True);
 
     sync();
 }

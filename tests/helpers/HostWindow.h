@@ -80,6 +80,9 @@ public:
     void sync() const;
 
 private:
+    /** The window's children, as X window ids. */
+    std::vector<unsigned long> childWindows() const;
+
     _XDisplay* display = nullptr;
     unsigned long window = 0;
     bool ownsWindow = true;

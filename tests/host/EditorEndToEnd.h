@@ -80,19 +80,28 @@ inline std::vector<uint32_t> undoButtonPixels (const brindlewood::test::HostWind
     return pixels;
 }
 
+/** How many pixels of two pictures of the same area (same size) differ by more than `tolerance`
+    steps in a channel. */
+inline std::size_t pixelsUnalike (const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance)
+{
+    std::size_t unalike = 0;
+    for (std::size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs ((int) ((a[i] >> shift) & 0xffu) - (int) ((b[i] >> shift) & 0xffu)) > tolerance)
+            {
+                ++unalike;
+                break;
+            }
+    return unalike;
+}
+
 /** Whether two pictures of the same area show the same: every channel of every pixel within a
     few steps (compositing may round a pixel at an edge differently from one frame to the next;
     the undo icon's enabled and disabled colours lie about 100 steps apart). */
 inline bool looksAlike (const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 {
     constexpr int tolerance = 8;
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs ((int) ((a[i] >> shift) & 0xffu) - (int) ((b[i] >> shift) & 0xffu)) > tolerance)
-                return false;
-    return true;
+    return a.size() == b.size() && pixelsUnalike (a, b, tolerance) == 0;
 }
 
 /** The value of the report's "<key> : ..." line (e.g. "Format", "Host"), or "" without one. */

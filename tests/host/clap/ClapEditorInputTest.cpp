@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -176,15 +175,8 @@ TEST_F (ClapEditorInputOnDisplay, DraggingTheCreateBandTagWithTheTransportStoppe
     ASSERT_TRUE (still());
     const auto whole = window.grab();
     ASSERT_EQ (whole.pixels.size(), dragged.pixels.size());
-    int stale = 0;
-    for (std::size_t i = 0; i < whole.pixels.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs ((int) ((whole.pixels[i] >> shift) & 0xffu) - (int) ((dragged.pixels[i] >> shift) & 0xffu)) > 2)
-            {
-                ++stale;
-                break;
-            }
-    EXPECT_EQ (stale, 0) << "pixels the drag left unlike a whole repaint";
+    constexpr int rounding = 2;  // JUCE draws a part's last column a step short per shape crossing it
+    EXPECT_EQ (pixelsUnalike (whole.pixels, dragged.pixels, rounding), 0u) << "pixels the drag left unlike a whole repaint";
 }
 
 } // namespace
